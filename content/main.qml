@@ -129,7 +129,7 @@ NewWindow {
             ".": { samples: mainRect.samples, ctx: mainRect.get_geometry_ctx(), hide_menu: false },
             "text_buffer": { encoder: tb.encoder, list_size: tb.list_size },
             "datahub_global": Ctx.pick(datahub_global, ["fps", "use_instance", "timeout_ms", "global_decimal",
-                                                        "save_time_column"]),
+                                                        "save_time_column", "user_names"]),
             "defaultAppTheme": { ctx: theme.get_ctx() },
             "theme_funcs": { ctx: themeFuncs.get_ctx() },
             "g_settings": { ctx: g_settings.get_ctx() },
@@ -154,6 +154,8 @@ NewWindow {
         datahub_global.timeout_ms = Math.max(0, Math.min(100000, Ctx.integer(hub, "timeout_ms", datahub_global.timeout_ms)))
         datahub_global.global_decimal = Math.max(0, Math.min(10, Ctx.integer(hub, "global_decimal", datahub_global.global_decimal)))
         datahub_global.save_time_column = Ctx.integer(hub, "save_time_column", datahub_global.save_time_column)
+        var user_names = Ctx.array(hub, "user_names") || []
+        datahub_global.user_names = user_names.map(function(n) { return typeof n === "string" ? n : "" })
         theme.set_ctx(Ctx.child(ctx, "defaultAppTheme"))
         themeFuncs.set_ctx(Ctx.child(ctx, "theme_funcs"))
         g_settings.set_ctx(Ctx.child(ctx, "g_settings"))

@@ -28,13 +28,17 @@ QObject *DataEngineLoader::load_file(const QString &file)
 void DataEngineLoader::drop_engine()
 {
     // Unloading frees the engine's code, so no decoding pass may be inside it.
+    auto drop = [this]() {
+        engine_ = nullptr;
+        names_ = nullptr;
+        messages_ = nullptr;
+        loader_.unload();
+    };
     if (guard_) {
         std::lock_guard<DataLock> locker(*guard_);
-        engine_ = nullptr;
-        loader_.unload();
+        drop();
     } else {
-        engine_ = nullptr;
-        loader_.unload();
+        drop();
     }
 }
 
@@ -64,13 +68,20 @@ void DataEngineLoader::selectEngine(int index)
     if (QString::fromLatin1(instance->metaObject()->className()) != name_list_.at(index))
         return;
     auto *iface = static_cast<DataEngineInterface *>(instance->qt_metacast(DataEngineInterface_iid));
+    auto take = [&]() {
+        engine_ = iface;
+        names_ = iface ? static_cast<DataEngineNamesInterface *>(instance->qt_metacast(DataEngineNamesInterface_iid))
+                       : nullptr;
+        messages_ = iface ? static_cast<DataEngineMessageInterface *>(
+                                instance->qt_metacast(DataEngineMessageInterface_iid))
+                          : nullptr;
+        engine_name_ = name_list_.at(index);
+    };
     if (guard_) {
         std::lock_guard<DataLock> locker(*guard_);
-        engine_ = iface;
-        engine_name_ = name_list_.at(index);
+        take();
     } else {
-        engine_ = iface;
-        engine_name_ = name_list_.at(index);
+        take();
     }
 }
 

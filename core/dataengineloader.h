@@ -24,6 +24,10 @@ public:
     Q_INVOKABLE QString json_for(QString name) const;
 
     DataEngineInterface *engine() const { return engine_; }
+    // The selected engine's optional interfaces, null when it has none;
+    // guarded like engine().
+    DataEngineNamesInterface *names() const { return names_; }
+    DataEngineMessageInterface *messages() const { return messages_; }
     // The selected engine's name; guarded like engine().
     QString engine_name() const { return engine_name_; }
     // The hub hands its data lock over so that a switch never overlaps a
@@ -39,6 +43,8 @@ private:
     void drop_engine();
 
     DataEngineInterface *engine_ = nullptr;
+    DataEngineNamesInterface *names_ = nullptr;
+    DataEngineMessageInterface *messages_ = nullptr;
     QString engine_name_;
     QStringList file_list_;
     QStringList name_list_;

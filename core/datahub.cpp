@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QMutexLocker>
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 DataHub::DataHub(QObject *parent)
@@ -22,6 +23,8 @@ DataHub::DataHub(QObject *parent)
     connect(&buffer_timer_, SIGNAL(timeout()), this, SLOT(buffer_timeout()));
     connect(this, SIGNAL(start_buffer_timer()), this, SLOT(on_start_buffer_timer()));
     connect(this, SIGNAL(stop_buffer_timer()), this, SLOT(on_stop_buffer_timer()));
+    // Probing loads plug-ins, so it runs where engines are selected.
+    connect(this, &DataHub::undecoded_sample, this, &DataHub::probe_engines, Qt::QueuedConnection);
     // A send that did not fit is said in the terminal's error text.
     connect(&out_buffer_, &OutBuffer::refused, this,
             [this](const QString &message) { PutErrorData(message.toUtf8()); });
@@ -99,9 +102,71 @@ void DataHub::set_color(int pos, QColor value)
 void DataHub::set_name(int pos, QString name)
 {
     bool done = false;
-    modify_channel(pos, [&](Channel &c) { c.name = name; done = true; });
-    if (done)
+    {
+        std::unique_lock<std::shared_mutex> attrs(attr_lock_);
+        if (is_channel(pos)) {
+            if (user_names_.size() <= size_t(pos))
+                user_names_.resize(size_t(pos) + 1);
+            user_names_[size_t(pos)] = name;
+            while (!user_names_.empty() && user_names_.back().isEmpty())
+                user_names_.pop_back();
+            name = name_for(pos);
+            channels_[size_t(pos)].name = name;
+            done = true;
+        }
+    }
+    if (done) {
         emit name_changed(pos, name);
+        emit user_names_changed();
+    }
+}
+
+QString DataHub::name_for(int pos) const
+{
+    if (size_t(pos) < user_names_.size() && !user_names_[size_t(pos)].isEmpty())
+        return user_names_[size_t(pos)];
+    if (pos < stream_names_.size() && !stream_names_.at(pos).isEmpty())
+        return stream_names_.at(pos);
+    return QStringLiteral("I");
+}
+
+QStringList DataHub::user_names() const
+{
+    std::shared_lock<std::shared_mutex> attrs(attr_lock_);
+    QStringList out;
+    for (const QString &n : user_names_)
+        out.append(n);
+    return out;
+}
+
+void DataHub::set_user_names(const QStringList &names)
+{
+    std::vector<std::pair<int, QString>> renamed;
+    {
+        std::lock_guard<DataLock> locker(data_lock_);
+        std::unique_lock<std::shared_mutex> attrs(attr_lock_);
+        user_names_.assign(names.begin(), names.end());
+        for (size_t j = 0; j < channels_.size(); ++j) {
+            const QString n = name_for(int(j));
+            if (n != channels_[j].name) {
+                channels_[j].name = n;
+                renamed.emplace_back(int(j), n);
+            }
+        }
+    }
+    for (const auto &r : renamed)
+        emit name_changed(r.first, r.second);
+    emit user_names_changed();
+}
+
+void DataHub::clear_engine_hint()
+{
+    if (engine_hint_.isEmpty())
+        return;
+    engine_hint_.clear();
+    engine_hint_name_.clear();
+    engine_hint_channels_ = 0;
+    emit engine_hint_changed();
 }
 
 double DataHub::scale(int pos) const
@@ -202,6 +267,8 @@ void DataHub::unlockDatas()
 
 void DataHub::emit_deferred()
 {
+    if (deferred_text_.exchange(false, std::memory_order_relaxed))
+        emit text_message_updated();
     if (deferred_effective_.exchange(false, std::memory_order_relaxed))
         emit effective_size_changed();
     if (deferred_lines_.exchange(false, std::memory_order_relaxed))
@@ -278,19 +345,20 @@ void DataHub::append_row(const float *values, int n)
             counters_.add(IntakeCounters::RowsTooWide, 1);
         return;
     }
+    const qint64 serial = stored_rows_.load(std::memory_order_relaxed);
+    if (!wider_.empty())
+        drop_extra_values(wider_.expire(serial));
     const int lines = int(channels_.size());
+    bool held = false;
     if (lines == 0) {
         set_num_lines(n);
-        mismatch_count_ = 0;
-    } else if (n == lines) {
-        mismatch_count_ = 0;
-    } else {
-        if (++mismatch_count_ < 20) {
-            counters_.add(IntakeCounters::RowsWidthChange, 1);
-            return;
-        }
-        set_num_lines(n);
-        mismatch_count_ = 0;
+    } else if (n > lines) {
+        // A channel the engine named is real at once; otherwise the wider
+        // width has to prove itself, its extra values waiting meanwhile.
+        if (n <= named_count_)
+            set_num_lines(n);
+        else
+            held = true;
     }
     const int count = int(channels_.size());
     const int shared = std::min(n, count);
@@ -300,23 +368,87 @@ void DataHub::append_row(const float *values, int n)
         c.ring[h] = values[j];
         c.rt_value = values[j];
     }
+    // Channels the row leaves out have no value there: a gap.
     for (int j = shared; j < count; ++j) {
         Channel &c = channels_[size_t(j)];
-        c.ring[h] = 0.0f;
-        c.rt_value = 0.0;
+        c.ring[h] = kGap;
+        c.rt_value = double(kGap);
     }
     row_times_[h] = row_time_ms_;
     head_ = (head_ + 1) % size_;
     if (effective_size_ < size_)
         ++effective_size_;
-    stored_rows_.store(stored_rows_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    stored_rows_.store(serial + 1, std::memory_order_relaxed);
     counters_.add(IntakeCounters::Rows, 1);
-    if (row_tap_) {
+    if (held && wider_.hold(serial, values, n, count))
+        take_in_wider_rows(n);
+    if (row_tap_)
+        tap_row(serial, values, n);
+}
+
+void DataHub::take_in_wider_rows(int width)
+{
+    set_num_lines(width);
+    const qint64 stored = stored_rows_.load(std::memory_order_relaxed);
+    for (const WiderRows::Row &r : wider_.take()) {
+        const qint64 age = stored - r.serial; // 1 for the newest row
+        const int fit = std::max(0, std::min(int(r.extras.size()), width - r.first_extra));
+        drop_extra_values(qint64(r.extras.size()) - fit);
+        if (age > qint64(effective_size_))
+            continue; // overwritten in the ring since
+        const size_t at = size_t((qint64(head_) - age + size_) % size_);
+        for (int k = 0; k < fit; ++k)
+            channels_[size_t(r.first_extra + k)].ring[at] = r.extras[size_t(k)];
+        if (age == 1)
+            for (int k = 0; k < fit; ++k)
+                channels_[size_t(r.first_extra + k)].rt_value = r.extras[size_t(k)];
+    }
+}
+
+void DataHub::tap_row(qint64 serial, const float *values, int n)
+{
+    // While a wider row waits, the rows from it on reach the tap only when
+    // its width is decided, so that a recording keeps its extra values.
+    if (wider_.empty() && tap_waiting_.empty()) {
+        const int count = int(channels_.size());
+        const size_t h = size_t((head_ - 1 + size_) % size_);
         row_scratch_.resize(size_t(count));
         for (int j = 0; j < count; ++j)
             row_scratch_[size_t(j)] = channels_[size_t(j)].ring[h];
         row_tap_(row_scratch_.data(), count);
+        return;
     }
+    tap_waiting_.push_back({serial, std::vector<float>(values, values + n)});
+    flush_tap();
+}
+
+void DataHub::flush_tap()
+{
+    const qint64 undecided = wider_.empty() ? std::numeric_limits<qint64>::max() : wider_.oldest_serial();
+    const int count = int(channels_.size());
+    while (!tap_waiting_.empty() && tap_waiting_.front().serial < undecided) {
+        std::vector<float> &row = tap_waiting_.front().values;
+        row.resize(size_t(count), kGap);
+        if (row_tap_)
+            row_tap_(row.data(), count);
+        tap_waiting_.pop_front();
+    }
+}
+
+void DataHub::drop_extra_values(qint64 count)
+{
+    if (count <= 0)
+        return;
+    counters_.add(IntakeCounters::ValuesTooWide, count);
+    if (values_too_wide_said_)
+        return;
+    values_too_wide_said_ = true;
+    text_buffer_.AppendErrorText(
+        QStringLiteral("rows wider than the %1 channels came too seldom to add channels: their extra values "
+                       "were dropped (counted as values_too_wide)")
+            .arg(channels_.size())
+            .toUtf8());
+    deferred_text_.store(true, std::memory_order_relaxed);
 }
 
 void DataHub::set_intake_gate(IntakeGate gate)
@@ -334,6 +466,7 @@ void DataHub::set_raw_tap(RawTap tap)
 void DataHub::set_row_tap(RowTap tap)
 {
     std::lock_guard<DataLock> locker(data_lock_);
+    flush_tap();
     row_tap_ = std::move(tap);
 }
 
@@ -345,9 +478,13 @@ void DataHub::set_num_lines(int count)
         std::unique_lock<std::shared_mutex> attrs(attr_lock_);
         if (int(channels_.size()) > count)
             channels_.resize(size_t(count));
+        // A channel added beside stored rows has no value in them: gaps.
+        const float fill = channels_.empty() || effective_size_ == 0 ? 0.0f : kGap;
         while (int(channels_.size()) < count) {
             channels_.emplace_back();
-            channels_.back().ring.assign(size_t(size_), 0.0f);
+            channels_.back().ring.assign(size_t(size_), fill);
+            const int pos = int(channels_.size()) - 1;
+            channels_.back().name = name_for(pos);
         }
         if (count > 0 && row_times_.size() != size_t(size_))
             row_times_.assign(size_t(size_), 0);
@@ -357,6 +494,10 @@ void DataHub::set_num_lines(int count)
         allocated_ = size_;
     // The data lock is held here: receivers on this thread that read the
     // hub back would deadlock, so the signals go out once it is released.
+    if (count == 0) {
+        wider_.drop_all();
+        tap_waiting_.clear();
+    }
     if (count == 0 && effective_size_ != 0) {
         effective_size_ = 0;
         deferred_effective_.store(true, std::memory_order_relaxed);

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QTimer>
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <shared_mutex>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "datalock.h"
 #include "dataengineloader.h"
 #include "intakecounters.h"
+#include "widerrows.h"
 #include "outbuffer.h"
 #include "textbuffer.h"
 #include "commonthread.h"
@@ -54,6 +57,14 @@ class DataHub : public QObject
     // Saving leads each row with its arrival time: 0 no, 1 date and time,
     // 2 seconds since the first saved row (RowTimeFormat's modes).
     Q_PROPERTY(int save_time_column READ save_time_column WRITE set_save_time_column NOTIFY save_time_column_changed)
+    // The names the user gave channels, by channel ("" for none): they win
+    // over names that come with the stream, also for channels to come.
+    Q_PROPERTY(QStringList user_names READ user_names WRITE set_user_names NOTIFY user_names_changed)
+    // A hint when the chosen engine decodes nothing from what arrives while
+    // another installed engine would: its text, and the engine it names.
+    Q_PROPERTY(QString engine_hint READ engine_hint NOTIFY engine_hint_changed)
+    Q_PROPERTY(QString engine_hint_name READ engine_hint_name NOTIFY engine_hint_changed)
+    Q_PROPERTY(int engine_hint_channels READ engine_hint_channels NOTIFY engine_hint_changed)
 
 public:
     static constexpr int kMaxChannels = 1024;
@@ -74,6 +85,8 @@ public:
     Q_INVOKABLE void set_decimal(int pos, int value);
     Q_INVOKABLE void set_if_draws(int pos, bool value);
     Q_INVOKABLE void set_color(int pos, QColor value);
+    // The user's name for a channel; an empty one gives the channel back
+    // the stream's name or the default.
     Q_INVOKABLE void set_name(int pos, QString name);
     Q_INVOKABLE double scale(int pos) const;
     Q_INVOKABLE double offset(int pos) const;
@@ -109,6 +122,9 @@ public:
 
     // Called by the links on their I/O thread.
     void PutReceivedData(const char *data, int length, QDateTime time);
+    // A chunk that is one whole message (a datagram): a text engine ends a
+    // line at its end even without a line end.
+    void PutReceivedMessage(const char *data, int length, QDateTime time);
     Q_INVOKABLE void PutSentData(QByteArray data);
     // The link session's counters (see IntakeCounters), by name.
     Q_INVOKABLE QVariantMap counter_values() const { return counters_.snapshot(); }
@@ -176,6 +192,13 @@ public:
     int image_tick() const { return image_tick_; }
     int image_count();
     QList<QString> names() const;
+    QStringList user_names() const;
+    void set_user_names(const QStringList &names);
+    QString engine_hint() const { return engine_hint_; }
+    QString engine_hint_name() const { return engine_hint_name_; }
+    int engine_hint_channels() const { return engine_hint_channels_; }
+    // Drops the hint (the user switched engines or dismissed it).
+    Q_INVOKABLE void clear_engine_hint();
 
     bool heart_beat() const { return heart_beat_.load(std::memory_order_relaxed); }
     void set_heart_beat(bool v);
@@ -228,6 +251,11 @@ signals:
     void use_instance_changed();
     void start_buffer_timer();
     void stop_buffer_timer();
+    void user_names_changed();
+    void engine_hint_changed();
+    // Bytes the chosen engine turned into no row for a while (the last of
+    // them), on the decoding thread; the hub looks for an engine that would.
+    void undecoded_sample(QByteArray sample);
     // Every error text a link reports (also shown in the terminal).
     void link_error(QByteArray text);
 
@@ -241,7 +269,12 @@ public slots:
     void update_all();
     void buffer_timeout();
 
+private slots:
+    void probe_engines(QByteArray sample);
+
 private:
+    static constexpr float kGap = std::numeric_limits<float>::quiet_NaN();
+
     struct Channel {
         std::vector<float> ring;
         double rt_value = 0.0;
@@ -258,7 +291,20 @@ private:
     void set_num_lines(int count);
     void relayout(int m);
     bool is_channel(int pos) const { return pos >= 0 && pos < int(channels_.size()); }
+    // The name a channel takes: the user's, the stream's, or the default.
+    // The caller holds the attribute lock.
+    QString name_for(int pos) const;
+    void take_received(const char *data, int length, const QDateTime &time, bool message);
     void decode_pass(const QDateTime &receive_time);
+    // Takes the engine's channel names when they changed (answers whether).
+    bool take_stream_names(DataEngineInterface *engine);
+    // Gives every channel the name it should have; answers the renamed.
+    std::vector<std::pair<int, QString>> rename_channels();
+    void keep_undecoded(const char *data, int length);
+    void take_in_wider_rows(int width);
+    void tap_row(qint64 serial, const float *values, int n);
+    void flush_tap();
+    void drop_extra_values(qint64 count);
     void set_last_receive_time(const QDateTime &time);
     void emit_deferred();
     QDateTime last_receive_time() const;
@@ -293,7 +339,26 @@ private:
     int max_size_ = 50000;
     int highlighted_line_ = -5;
     QColor theme_color_;
-    int mismatch_count_ = 0;
+    WiderRows wider_;
+    struct WaitingRow {
+        qint64 serial;
+        std::vector<float> values;
+    };
+    std::deque<WaitingRow> tap_waiting_;
+    bool values_too_wide_said_ = false;
+    std::atomic<bool> deferred_text_{false};
+    // Names from the engine (under the data lock) and the user's (under the
+    // attribute lock).
+    DataEngineInterface *names_engine_ = nullptr;
+    int names_revision_ = -1;
+    QStringList stream_names_;
+    int named_count_ = 0;
+    std::vector<QString> user_names_;
+    // The last bytes that gave no row, for the engine hint.
+    QByteArray undecoded_;
+    QString engine_hint_;
+    QString engine_hint_name_;
+    int engine_hint_channels_ = 0;
     int head_ = 0;
     int allocated_ = 0;
     std::atomic<bool> closed_{false};

@@ -202,7 +202,6 @@ void DataHub::load_job()
     {
         std::lock_guard<DataLock> locker(data_lock_);
         set_num_lines(0);
-        mismatch_count_ = 0;
         // A file's rows have no arrival time here; bytes still waiting to
         // be decoded keep theirs.
         const qint64 arrival_ms = row_time_ms_;

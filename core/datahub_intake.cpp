@@ -1,6 +1,8 @@
 #include "datahub.h"
 
 #include <QMutexLocker>
+
+#include "engineprobe.h"
 #include <chrono>
 #include <cstring>
 
@@ -33,6 +35,16 @@ void append_hex(QByteArray &out, const char *bytes, int count)
 
 void DataHub::PutReceivedData(const char *data, int length, QDateTime time)
 {
+    take_received(data, length, time, false);
+}
+
+void DataHub::PutReceivedMessage(const char *data, int length, QDateTime time)
+{
+    take_received(data, length, time, true);
+}
+
+void DataHub::take_received(const char *data, int length, const QDateTime &time, bool message)
+{
     if (length <= 0 || !data)
         return;
     {
@@ -56,11 +68,16 @@ void DataHub::PutReceivedData(const char *data, int length, QDateTime time)
             counters_.add(IntakeCounters::DroppedBytes, received_used_);
             received_used_ = 0;
             received_ = QByteArray(kReceiveReserve, Qt::Uninitialized);
+            if (DataEngineMessageInterface *m = engine_loader_.messages())
+                m->forget_message_ends();
         }
         if (received_.size() < received_used_ + length)
             received_.resize(received_used_ + length);
         std::memcpy(received_.data() + received_used_, data, size_t(length));
         received_used_ += length;
+        if (message)
+            if (DataEngineMessageInterface *m = engine_loader_.messages())
+                m->message_ends_at(received_used_);
         // The rows decoded from here on arrived now. Taken from the clock
         // rather than converted from the link's local time, which costs
         // microseconds per chunk.
@@ -102,6 +119,8 @@ void DataHub::reset_counters()
     counters_.reset();
     no_frame_since_ms_ = -1;
     no_frame_said_ = false;
+    values_too_wide_said_ = false;
+    undecoded_.clear();
 }
 
 void DataHub::set_last_receive_time(const QDateTime &time)
@@ -122,6 +141,8 @@ void DataHub::decode_pass(const QDateTime &receive_time)
     int images_after = 0;
     bool image_ticked = false;
     bool no_frame_told = false;
+    std::vector<std::pair<int, QString>> renamed;
+    QByteArray sample;
     {
         std::lock_guard<DataLock> locker(data_lock_);
         DataEngineInterface *engine = engine_loader_.engine();
@@ -130,6 +151,8 @@ void DataHub::decode_pass(const QDateTime &receive_time)
         images_before = engine->images.size();
         const int used = received_used_;
         engine->process(received_.constData(), used);
+        const int lines_before = int(channels_.size());
+        const bool names_new = take_stream_names(engine);
         // A frame outside the buffer, out of order or overlapping would make
         // the host read or consume bytes it does not have: such frames are
         // left out, rows included, and consumption ends at the last sound one.
@@ -154,9 +177,12 @@ void DataHub::decode_pass(const QDateTime &receive_time)
             if (!f->values.empty())
                 append_row(f->values);
         }
+        if (names_new || int(channels_.size()) != lines_before)
+            renamed = rename_channels();
         if (decoded) {
             no_frame_since_ms_ = -1;
             no_frame_said_ = false;
+            undecoded_.clear();
         } else if (used > 0 && !no_frame_said_) {
             const qint64 now = steady_ms();
             if (no_frame_since_ms_ < 0) {
@@ -170,6 +196,9 @@ void DataHub::decode_pass(const QDateTime &receive_time)
                                                  .arg(engine_loader_.engine_name())
                                                  .toUtf8());
                 no_frame_told = true;
+                sample = undecoded_;
+                sample.append(received_.constData(), used);
+                undecoded_.clear();
             }
         }
         if (engine->frames.isEmpty()) {
@@ -219,6 +248,8 @@ void DataHub::decode_pass(const QDateTime &receive_time)
                 ++image_tick_;
                 image_ticked = true;
             }
+            if (!decoded && !no_frame_said_ && prev >= 0)
+                keep_undecoded(buf, prev + 1);
             if (prev >= 0) {
                 const int rest = used - prev - 1;
                 if (rest > 0)
@@ -229,8 +260,12 @@ void DataHub::decode_pass(const QDateTime &receive_time)
         }
     }
     emit_deferred();
-    if (no_frame_told)
+    for (const auto &r : renamed)
+        emit name_changed(r.first, r.second);
+    if (no_frame_told) {
         emit text_message_updated();
+        emit undecoded_sample(sample);
+    }
     if (images_after > images_before)
         counters_.add(IntakeCounters::Images, images_after - images_before);
     if (images_after != images_before)
@@ -238,4 +273,76 @@ void DataHub::decode_pass(const QDateTime &receive_time)
     // Pictures may have changed under the same record: views reload them.
     if (image_ticked)
         emit image_tick_changed();
+}
+
+bool DataHub::take_stream_names(DataEngineInterface *engine)
+{
+    DataEngineNamesInterface *names = engine_loader_.names();
+    if (engine != names_engine_) {
+        // Another engine: its names, not the last one's.
+        names_engine_ = engine;
+        names_revision_ = -1;
+        if (!stream_names_.isEmpty()) {
+            std::unique_lock<std::shared_mutex> attrs(attr_lock_);
+            stream_names_.clear();
+        }
+        named_count_ = 0;
+    }
+    if (!names || names->names_revision == names_revision_)
+        return false;
+    names_revision_ = names->names_revision;
+    {
+        std::unique_lock<std::shared_mutex> attrs(attr_lock_);
+        stream_names_ = names->channel_names.mid(0, kMaxChannels);
+    }
+    named_count_ = stream_names_.size();
+    // A named channel is real at once: a header or label may come before
+    // the first row that fills it.
+    if (named_count_ > int(channels_.size()) && !channels_.empty())
+        set_num_lines(named_count_);
+    return true;
+}
+
+std::vector<std::pair<int, QString>> DataHub::rename_channels()
+{
+    std::vector<std::pair<int, QString>> renamed;
+    std::unique_lock<std::shared_mutex> attrs(attr_lock_);
+    for (size_t j = 0; j < channels_.size(); ++j) {
+        const QString n = name_for(int(j));
+        if (n != channels_[j].name) {
+            channels_[j].name = n;
+            renamed.emplace_back(int(j), n);
+        }
+    }
+    return renamed;
+}
+
+void DataHub::keep_undecoded(const char *data, int length)
+{
+    constexpr int kKeep = 64 * 1024;
+    if (length >= kKeep) {
+        undecoded_ = QByteArray(data + length - kKeep, kKeep);
+        return;
+    }
+    undecoded_.append(data, length);
+    if (undecoded_.size() > kKeep)
+        undecoded_.remove(0, undecoded_.size() - kKeep);
+}
+
+void DataHub::probe_engines(QByteArray sample)
+{
+    const EngineProbe::Result r =
+        EngineProbe::best(engine_loader_.directory(), engine_loader_.file_list(), engine_loader_.name_list(),
+                          engine_loader_.engine_name(), sample);
+    if (r.engine.isEmpty())
+        return;
+    engine_hint_name_ = r.engine;
+    engine_hint_channels_ = r.channels;
+    engine_hint_ = tr("%1 可解码出 %2 个通道").arg(r.engine).arg(r.channels);
+    text_buffer_.AppendErrorText(tr("引擎 %1 可从这些字节解码出 %2 个通道的数据行: 在连接页中选择它")
+                                     .arg(r.engine)
+                                     .arg(r.channels)
+                                     .toUtf8());
+    emit text_message_updated();
+    emit engine_hint_changed();
 }

@@ -12,7 +12,7 @@ const char *IntakeCounters::name(Counter c)
 {
     static const char *const names[Count] = {
         "received_bytes", "decoded_bytes", "undecoded_bytes", "frames", "rows", "rows_too_wide",
-        "rows_width_change", "images", "sent_bytes", "link_errors", "dropped_bytes",
+        "values_too_wide", "images", "sent_bytes", "link_errors", "dropped_bytes",
     };
     return names[c];
 }

@@ -19,7 +19,7 @@ public:
         Frames,           // frames that carry values or a picture
         Rows,             // rows stored
         RowsTooWide,      // rows dropped: more values than the channel limit
-        RowsWidthChange,  // rows dropped while a new channel count settles
+        ValuesTooWide,    // extra values of wider rows that never became the channel count
         Images,           // pictures decoded
         SentBytes,        // bytes sent
         LinkErrors,       // errors the link reported

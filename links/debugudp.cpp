@@ -128,7 +128,7 @@ void DebugUDP::on_ready_read()
         const qint64 got = device_->readDatagram(scratch.data(), size, &sender, &sender_port);
         if (got < 0)
             break;
-        hub->PutReceivedData(scratch.constData(), int(got), now);
+        hub->PutReceivedMessage(scratch.constData(), int(got), now);
     }
 }
 

@@ -8,13 +8,14 @@ MyText {
     objectName: "intakeLine"
     property var values: ({})
     readonly property real dropped_bytes: values.dropped_bytes || 0
-    readonly property real dropped_rows: (values.rows_too_wide || 0) + (values.rows_width_change || 0)
-    readonly property bool dropped: dropped_bytes > 0 || dropped_rows > 0
+    readonly property real dropped_rows: (values.rows_too_wide || 0)
+    readonly property real dropped_values: values.values_too_wide || 0
+    readonly property bool dropped: dropped_bytes > 0 || dropped_rows > 0 || dropped_values > 0
     // Counter names and their labels, in the tip's order.
     readonly property var labels: [
         ["received_bytes", qsTr("已接收字节")], ["decoded_bytes", qsTr("帧内字节")],
         ["undecoded_bytes", qsTr("帧外字节")], ["frames", qsTr("帧")], ["rows", qsTr("行")],
-        ["rows_too_wide", qsTr("超出通道上限而丢弃的行")], ["rows_width_change", qsTr("通道数变化时丢弃的行")],
+        ["rows_too_wide", qsTr("超出通道上限而丢弃的行")], ["values_too_wide", qsTr("行宽于通道数而丢弃的值")],
         ["images", qsTr("图片")], ["sent_bytes", qsTr("已发送字节")], ["link_errors", qsTr("链路错误")],
         ["dropped_bytes", qsTr("超出接收上限而丢弃的字节")]
     ]
@@ -26,7 +27,8 @@ MyText {
         return out.join("\n") + "\n" + qsTr("点击清零")
     }
     text: qsTr("帧") + " " + (values.frames || 0) + "  " + qsTr("帧外") + " " + (values.undecoded_bytes || 0) + " B"
-          + (dropped ? "  " + qsTr("丢弃") + " " + dropped_bytes + " B / " + dropped_rows + qsTr("行") : "")
+          + (dropped ? "  " + qsTr("丢弃") + " " + dropped_bytes + " B / " + dropped_rows + qsTr("行")
+                       + (dropped_values > 0 ? " / " + dropped_values + qsTr("值") : "") : "")
     color: dropped ? theme.iconColor2 : theme.fontColorBar
     font.family: g_settings.fontFamilyNumber
     elide: Text.ElideRight

@@ -136,6 +136,16 @@ Item {
         datahub_global.data_engine_loader.loadEngines()
         engine_names = datahub_global.data_engine_loader.name_list()
     }
+    // The summary line of an engine's description file.
+    function engine_summary(name) {
+        if (name === "")
+            return ""
+        try {
+            return JSON.parse(datahub_global.data_engine_loader.json_for(name)).summary || ""
+        } catch (e) {
+            return ""
+        }
+    }
     function select_engine_by_name(name) {
         var i = engine_names.indexOf(name)
         if (i >= 0) {
@@ -338,7 +348,19 @@ Item {
                     objectName: "engineCombo"
                     anchors.fill: parent
                     model: pal.engine_names
-                    onActivated: datahub_global.data_engine_loader.selectEngine(index)
+                    tip: pal.engine_summary(currentText)
+                    onActivated: {
+                        datahub_global.data_engine_loader.selectEngine(index)
+                        datahub_global.clear_engine_hint()
+                    }
+                }
+            }
+            EngineHint {
+                width: parent.width
+                text: datahub_global.engine_hint
+                onSwitch_requested: {
+                    pal.select_engine_by_name(datahub_global.engine_hint_name)
+                    datahub_global.clear_engine_hint()
                 }
             }
             SettingPair {

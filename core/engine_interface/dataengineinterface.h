@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QtPlugin>
 #include <vector>
 
@@ -49,5 +50,41 @@ public:
 };
 
 Q_DECLARE_INTERFACE(DataEngineInterface, DataEngineInterface_iid)
+
+// Optional interfaces. The host asks the plug-in's root object for each with
+// qt_metacast on its id; an engine that implements none works as before.
+
+#define DataEngineNamesInterface_iid "QELO+.Plugin.DataEngineNamesInterface"
+
+// Channel names that come with the stream (a header line, labels, a frame
+// description). The host reads both members after each process() call; the
+// engine changes them only inside process() and bumps the revision when the
+// list changes. An empty name leaves that channel's name as it is; a list
+// longer than the channels the rows have filled adds the named channels.
+class DataEngineNamesInterface
+{
+public:
+    virtual ~DataEngineNamesInterface() = default;
+    QStringList channel_names;
+    int names_revision = 0;
+};
+
+#define DataEngineMessageInterface_iid "QELO+.Plugin.DataEngineMessageInterface"
+
+// For links that deliver whole messages (datagrams): the host says where a
+// message ends, so that a text engine can end a line there even when the
+// message carries no line end. Offsets count from the first byte the next
+// process() call is given; both calls come with the host's data lock held.
+class DataEngineMessageInterface
+{
+public:
+    virtual ~DataEngineMessageInterface() = default;
+    virtual void message_ends_at(int offset) = 0;
+    // The host discarded the bytes it held: forget every message end.
+    virtual void forget_message_ends() = 0;
+};
+
+Q_DECLARE_INTERFACE(DataEngineNamesInterface, DataEngineNamesInterface_iid)
+Q_DECLARE_INTERFACE(DataEngineMessageInterface, DataEngineMessageInterface_iid)
 
 #endif

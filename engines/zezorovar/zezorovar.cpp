@@ -1,11 +1,12 @@
 #include <QObject>
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "../enginerecords.h"
+#include "../messageends.h"
+#include "../textnumber.h"
 
 namespace {
 
@@ -15,30 +16,7 @@ constexpr int kMaxImageId = 63;
 constexpr int kMaxFormat = 34;
 constexpr size_t kMaxValues = 1024;      // wider rows are shown as text
 
-inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// One decimal number as printf writes it, blanks around it allowed.
-bool parse_number(const char *b, const char *e, float &out)
-{
-    while (b < e && is_blank(*b))
-        ++b;
-    while (e > b && is_blank(e[-1]))
-        --e;
-    if (b == e)
-        return false;
-    if (*b == '+')
-        ++b;
-    double v = 0.0;
-    const auto r = std::from_chars(b, e, v);
-    if (r.ec == std::errc::result_out_of_range) {
-        // Beyond double: the sign decides which infinity.
-        v = (*b == '-') ? -HUGE_VAL : HUGE_VAL;
-    } else if (r.ec != std::errc() || r.ptr != e) {
-        return false;
-    }
-    out = float(v);
-    return true;
-}
+using textnumber::is_blank;
 
 bool parse_int(const char *b, const char *e, long long &out)
 {
@@ -81,12 +59,15 @@ bool parse_image_header(const char *b, const char *e, ImageHeader &h)
 
 // Text lines of comma-separated numbers, with pictures announced by an
 // "image:" header line.
-class ZezoRovar : public QObject, public DataEngineInterface
+class ZezoRovar : public QObject, public DataEngineInterface, public DataEngineMessageInterface
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID DataEngineInterface_iid FILE "ZezoRovar.json")
-    Q_INTERFACES(DataEngineInterface)
+    Q_INTERFACES(DataEngineInterface DataEngineMessageInterface)
 public:
+    void message_ends_at(int offset) override { message_ends_.add(offset); }
+    void forget_message_ends() override { message_ends_.clear(); }
+
     void process(const char *data, int length) override
     {
         records_.begin();
@@ -94,16 +75,25 @@ public:
         while (pos < length) {
             const int window = std::min(length - pos, kMaxLine);
             const auto *lf = static_cast<const char *>(std::memchr(data + pos, '\n', size_t(window)));
-            if (!lf) {
+            // A message that ends without a line end is a whole line.
+            const int message_end = message_ends_.next_after(pos);
+            int line_end;
+            int end; // the frame's last byte: the LF, or the message's last byte
+            if (message_end > 0 && (!lf || message_end <= int(lf - data))) {
+                line_end = message_end;
+                end = message_end - 1;
+            } else if (lf) {
+                line_end = int(lf - data);
+                end = line_end;
+            } else {
                 if (window < kMaxLine)
                     break; // the rest of the line has not arrived yet
                 records_.add(pos, pos + kMaxLine - 1, 0, false);
                 pos += kMaxLine;
                 continue;
             }
-            const int end = int(lf - data);
             const char *b = data + pos;
-            const char *e = lf;
+            const char *e = data + line_end;
             if (e > b && e[-1] == '\r')
                 --e;
 
@@ -114,7 +104,7 @@ public:
                 Image &img = records_.image(h.id);
                 img.data.resize(h.size);
                 if (h.size)
-                    std::memcpy(img.data.data(), lf + 1, size_t(h.size));
+                    std::memcpy(img.data.data(), data + end + 1, size_t(h.size));
                 img.size = h.size;
                 img.width = h.width;
                 img.height = h.height;
@@ -131,6 +121,7 @@ public:
                 f.values.clear();
             pos = end + 1;
         }
+        message_ends_.consumed(*this);
     }
 
 private:
@@ -145,7 +136,7 @@ private:
             const auto *comma = static_cast<const char *>(std::memchr(b, ',', size_t(e - b)));
             const char *field_end = comma ? comma : e;
             float v;
-            if (!parse_number(b, field_end, v) || values.size() >= kMaxValues)
+            if (!textnumber::parse_decimal(b, field_end, v) || values.size() >= kMaxValues)
                 return false;
             values.push_back(v);
             if (!comma)
@@ -155,6 +146,7 @@ private:
     }
 
     EngineRecords records_{this};
+    MessageEnds message_ends_;
 };
 
 #include "zezorovar.moc"

@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
 #include <vector>
 
 #include "datahub.h"
@@ -76,26 +77,108 @@ private slots:
         QCOMPARE(hub.num_lines(), DataHub::kMaxChannels);
     }
 
-    void mismatchNeedsTwentyRows()
+    static float at(const DataHub &hub, int channel, int row)
+    {
+        // row 0 is the oldest stored row
+        const int idx = (hub.head_index() - hub.effective_size() + row + hub.size()) % hub.size();
+        return hub.ring(channel)[idx];
+    }
+
+    // A row narrower than the channels leaves gaps; a wider width that
+    // recurs is taken in with the values of the rows that led to it; a stray
+    // wide row keeps what fits and its extra values are counted.
+    void widthChangesLoseNoRow()
+    {
+        DataHub hub;
+        hub.set_size(1000);
+        rows(hub, 5, 4);
+        rows(hub, 19, 3, 10.0f);
+        QCOMPARE(hub.num_lines(), 4);
+        QCOMPARE(hub.effective_size(), 24);
+        QCOMPARE(at(hub, 2, 23), 228.0f);
+        QVERIFY(std::isnan(at(hub, 3, 23)));
+        QVERIFY(std::isnan(hub.rt_values().at(3)));
+
+        // A partial first line, then the device's real width.
+        DataHub partial;
+        partial.set_size(1000);
+        rows(partial, 1, 2, 7.0f);
+        rows(partial, 25, 4, 1.0f);
+        QCOMPARE(partial.num_lines(), 4);
+        QCOMPARE(partial.effective_size(), 26);
+        QVERIFY(std::isnan(at(partial, 3, 0)));
+        for (int r = 1; r <= 25; ++r)
+            for (int c = 0; c < 4; ++c)
+                QCOMPARE(at(partial, c, r), 1.0f + float(r - 1) + 100.0f * float(c));
+        QCOMPARE(partial.counters().value(IntakeCounters::ValuesTooWide), qint64(0));
+
+        // A third value on every tenth line.
+        DataHub tenth;
+        tenth.set_size(1000);
+        for (int r = 1; r <= 100; ++r)
+            rows(tenth, 1, r % 10 == 0 ? 3 : 2, float(r));
+        QCOMPARE(tenth.num_lines(), 3);
+        QCOMPARE(tenth.effective_size(), 100);
+        for (int r = 1; r <= 100; ++r) {
+            QCOMPARE(at(tenth, 0, r - 1), float(r));
+            if (r % 10 == 0)
+                QCOMPARE(at(tenth, 2, r - 1), float(r) + 200.0f);
+            else
+                QVERIFY(std::isnan(at(tenth, 2, r - 1)));
+        }
+        QCOMPARE(tenth.counters().value(IntakeCounters::ValuesTooWide), qint64(0));
+
+        // A stray wide frame: what fits is kept, seven values are dropped
+        // and said once.
+        DataHub stray;
+        stray.set_size(1000);
+        rows(stray, 4, 3);
+        rows(stray, 1, 10, 50.0f);
+        rows(stray, 100, 3);
+        QCOMPARE(stray.num_lines(), 3);
+        QCOMPARE(stray.effective_size(), 105);
+        QCOMPARE(at(stray, 2, 4), 250.0f);
+        QCOMPARE(stray.counters().value(IntakeCounters::ValuesTooWide), qint64(7));
+    }
+
+    // A recorder's tap sees every row once, in order, with the values the
+    // rows finally hold.
+    void tapWaitsForTheWidth()
+    {
+        DataHub hub;
+        hub.set_size(10); // smaller than the window a wider row waits in
+        std::vector<std::vector<float>> seen;
+        hub.set_row_tap([&](const float *v, int n) { seen.emplace_back(v, v + n); });
+        rows(hub, 1, 2, 7.0f);
+        rows(hub, 30, 4, 1.0f);
+        rows(hub, 1, 5, 99.0f); // stray, expires after the window
+        rows(hub, 70, 4, 40.0f);
+        QCOMPARE(int(seen.size()), 102);
+        QCOMPARE(seen[0], (std::vector<float>{7, 107}));
+        for (int r = 1; r <= 30; ++r)
+            QCOMPARE(seen[size_t(r)], (std::vector<float>{float(r), float(r) + 100, float(r) + 200, float(r) + 300}));
+        QCOMPARE(seen[31], (std::vector<float>{99, 199, 299, 399}));
+        QCOMPARE(seen[101], (std::vector<float>{109, 209, 309, 409}));
+        QCOMPARE(hub.counters().value(IntakeCounters::ValuesTooWide), qint64(1));
+    }
+
+    // The user's names win over the stream's and stay for channels to come.
+    void userNamesWin()
     {
         DataHub hub;
         hub.set_size(100);
-        rows(hub, 5, 4);
-        rows(hub, 19, 3);
-        QCOMPARE(hub.num_lines(), 4);
-        QCOMPARE(hub.effective_size(), 5);
-        rows(hub, 1, 3, 50.0f);
-        QCOMPARE(hub.num_lines(), 3);
-        QCOMPARE(hub.effective_size(), 6);
-        QCOMPARE(hub.rt_values(), (QList<qreal>{50.0, 150.0, 250.0}));
-
-        // One agreeing row in between restarts the count.
-        rows(hub, 10, 4);
+        hub.set_user_names({"", "pressure"});
         rows(hub, 1, 3);
-        rows(hub, 19, 4);
-        QCOMPARE(hub.num_lines(), 3);
-        rows(hub, 1, 4);
-        QCOMPARE(hub.num_lines(), 4);
+        QCOMPARE(hub.names(), (QList<QString>{"I", "pressure", "I"}));
+        QSignalSpy renamed(&hub, SIGNAL(name_changed(int, QString)));
+        hub.set_name(2, "flow");
+        QCOMPARE(hub.user_names(), (QStringList{"", "pressure", "flow"}));
+        hub.set_name(1, "");
+        QCOMPARE(hub.user_names(), (QStringList{"", "", "flow"}));
+        QCOMPARE(hub.names(), (QList<QString>{"I", "I", "flow"}));
+        QCOMPARE(renamed.count(), 2);
+        hub.set_name(7, "nothing"); // not a channel
+        QCOMPARE(hub.user_names(), (QStringList{"", "", "flow"}));
     }
 
     void growKeepsTimeOrder()

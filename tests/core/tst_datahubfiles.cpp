@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 #include "datahub.h"
 
@@ -124,12 +125,16 @@ private slots:
         QCOMPARE(hub.value(2, last - 1), 7.0f);
         QCOMPARE(hub.value(2, last), 6.0f);
         hub.unlockDatas();
-        // A ragged row among agreeing ones is dropped by the row rules.
+        // A short row among agreeing ones is kept, with a gap.
         write(path("short.csv"), "a,b\n1,2\n3\n5,6\n");
         QVERIFY(hub.loadFrom(path("short.csv"), false));
         QVERIFY(hub.wait_job(10000));
         QCOMPARE(hub.num_lines(), 2);
-        QCOMPARE(hub.effective_size(), 2);
+        QCOMPARE(hub.effective_size(), 3);
+        hub.lockDatas();
+        QCOMPARE(hub.value(0, hub.size() - 2), 3.0f);
+        QVERIFY(std::isnan(hub.value(1, hub.size() - 2)));
+        hub.unlockDatas();
     }
 
     void loadSkipsALeadingTimeColumn()

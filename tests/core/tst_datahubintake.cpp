@@ -332,14 +332,14 @@ private slots:
         // Two gap bytes, the text frame, two more gap bytes; "zz" waits.
         QCOMPARE(c.value(IntakeCounters::UndecodedBytes), qint64(8));
         QCOMPARE(c.value(IntakeCounters::Rows), qint64(2));
-        // A row wider than the channel limit; rows of another width while
-        // the new width settles.
+        // A row wider than the channel limit is dropped; wider rows are
+        // stored with what fits while their width proves itself.
         engine_->next = {frame(0, 0, 0, std::vector<float>(DataHub::kMaxChannels + 1, 1.0f), true),
                          frame(1, 1, 0, {1.0f, 2.0f, 3.0f}, true), frame(2, 2, 0, {1.0f, 2.0f, 3.0f}, true)};
         put("abc");
         QCOMPARE(c.value(IntakeCounters::RowsTooWide), qint64(1));
-        QCOMPARE(c.value(IntakeCounters::RowsWidthChange), qint64(2));
-        QCOMPARE(c.value(IntakeCounters::Rows), qint64(2));
+        QCOMPARE(c.value(IntakeCounters::ValuesTooWide), qint64(0));
+        QCOMPARE(c.value(IntakeCounters::Rows), qint64(4));
         // A picture.
         engine_->next = {frame(0, 23, 20)};
         engine_->add_image = true;

@@ -41,6 +41,16 @@ public:
     }
     DataEngineInterface *engine() const { return engine_; }
 
+    // A new instance: engines that learn from the stream (labels, names)
+    // start again.
+    void fresh()
+    {
+        loader_.unload();
+        engine_ = nullptr;
+        if (QObject *root = loader_.instance())
+            engine_ = qobject_cast<DataEngineInterface *>(root);
+    }
+
     // Feeds stream in chunks of the given sizes (cycled); 0 = all at once.
     std::vector<Decoded> run(const QByteArray &stream, const std::vector<int> &chunks = {0})
     {
@@ -59,6 +69,29 @@ public:
         }
         rest = buffer;
         return out;
+    }
+
+    // Each piece a whole message (a datagram), as the hub hands UDP data on.
+    std::vector<Decoded> run_messages(const QList<QByteArray> &messages)
+    {
+        auto *m = dynamic_cast<DataEngineMessageInterface *>(engine_);
+        std::vector<Decoded> out;
+        QByteArray buffer;
+        for (const QByteArray &piece : messages) {
+            buffer.append(piece);
+            if (m)
+                m->message_ends_at(buffer.size());
+            pass(buffer, out);
+        }
+        rest = buffer;
+        return out;
+    }
+
+    // Channel names the engine reports, if it names channels.
+    QStringList channel_names() const
+    {
+        auto *n = dynamic_cast<DataEngineNamesInterface *>(engine_);
+        return n ? n->channel_names : QStringList();
     }
 
     // Random cut points, reproducible from the seed.

@@ -9,7 +9,7 @@
 #include "runpath.h"
 
 // The hub's whole decoding pass: engine chosen by the first byte, chunk size
-// by the second, then text buffer, rows and images as the program runs them.
+// and whether chunks are datagrams by the second, then text buffer, rows and images as the program runs them.
 namespace {
 DataHub *hub = nullptr;
 QStringList names;
@@ -38,12 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     loader->selectEngine(data[0] % names.size());
     hub->set_is_hide_wave_text(data[1] & 1);
     hub->set_is_hide_image_text(data[1] & 2);
-    const int chunk = 1 + (data[1] >> 2) * 61;
+    const bool datagrams = data[1] & 4;
+    const int chunk = 1 + (data[1] >> 3) * 61;
     const char *bytes = reinterpret_cast<const char *>(data + 2);
     const int length = int(size - 2);
     const QDateTime now = QDateTime::currentDateTime();
     for (int at = 0; at < length; at += chunk)
-        hub->PutReceivedData(bytes + at, std::min(chunk, length - at), now);
+        if (datagrams)
+            hub->PutReceivedMessage(bytes + at, std::min(chunk, length - at), now);
+        else
+            hub->PutReceivedData(bytes + at, std::min(chunk, length - at), now);
     hub->lockDatas();
     if (hub->num_lines() > DataHub::kMaxChannels || hub->effective_size() > hub->size())
         std::abort();

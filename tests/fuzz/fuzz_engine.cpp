@@ -11,6 +11,7 @@
 // come from the input's first bytes, and checks the contract on every call.
 namespace {
 DataEngineInterface *engine = nullptr;
+DataEngineMessageInterface *messages = nullptr; // when the engine takes message ends
 QPluginLoader *loader = nullptr; // kept for the whole run
 
 [[noreturn]] void fail(const char *what)
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
     engine = qobject_cast<DataEngineInterface *>(loader->instance());
     if (!engine)
         fail(qPrintable(loader->errorString()));
+    messages = qobject_cast<DataEngineMessageInterface *>(loader->instance());
     return 0;
 }
 
@@ -44,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         buffer.append(bytes + at, n);
         at += n;
+        // Odd first bytes make every chunk a whole message (a datagram).
+        if (messages && (data[0] & 1))
+            messages->message_ends_at(buffer.size());
         engine->process(buffer.constData(), buffer.size());
         int prev = -1;
         for (const Frame *f : engine->frames) {

@@ -73,6 +73,16 @@ bool Recorder::start()
     hub_ = new DataHub;
     hub_->set_size(50000);
     connect(hub_, &DataHub::link_error, this, &Recorder::on_link_error);
+    connect(hub_, &DataHub::engine_hint_changed, this, [this]() {
+        if (hint_said_ || hub_->engine_hint_name().isEmpty())
+            return;
+        hint_said_ = true;
+        std::fprintf(stderr, "%sqelo-record: the engine %s decodes no rows from what arrives; %s would decode %d "
+                             "channels (--engine %s)\n",
+                     status_on_tty_ ? "\r\033[K" : "", qPrintable(options_.engine_name()),
+                     qPrintable(hub_->engine_hint_name()), hub_->engine_hint_channels(),
+                     qPrintable(hub_->engine_hint_name()));
+    });
 
     DataEngineLoader *loader = hub_->data_engine_loader();
     loader->loadEngines();
@@ -313,7 +323,8 @@ void Recorder::print_status(bool final_line)
     channels_ = hub_->num_lines();
     const IntakeCounters &c = hub_->counters();
     const qint64 lost = c.value(IntakeCounters::DroppedBytes);
-    const qint64 rows_lost = c.value(IntakeCounters::RowsTooWide) + c.value(IntakeCounters::RowsWidthChange);
+    const qint64 rows_lost = c.value(IntakeCounters::RowsTooWide);
+    const qint64 values_lost = c.value(IntakeCounters::ValuesTooWide);
     const QString line = QStringLiteral("rows %1  %2  bytes %3  %4  frames %5  undecoded %6 B%7  elapsed %8 s")
                              .arg(rows_)
                              .arg(rate(rows_ / secs, "rows/s"))
@@ -321,8 +332,12 @@ void Recorder::print_status(bool final_line)
                              .arg(rate(bytes_ / secs / 1e6, "MB/s"))
                              .arg(c.value(IntakeCounters::Frames))
                              .arg(c.value(IntakeCounters::UndecodedBytes))
-                             .arg(lost || rows_lost ? QStringLiteral("  DROPPED %1 B %2 rows").arg(lost).arg(rows_lost)
-                                                    : QString())
+                             .arg(lost || rows_lost || values_lost
+                                      ? QStringLiteral("  DROPPED %1 B %2 rows %3 values")
+                                            .arg(lost)
+                                            .arg(rows_lost)
+                                            .arg(values_lost)
+                                      : QString())
                              .arg(secs, 0, 'f', 1);
     if (final_line)
         std::fprintf(stderr, "%s", status_on_tty_ ? "\r\033[K" : "");

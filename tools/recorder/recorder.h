@@ -67,6 +67,7 @@ private:
     qint64 rows_ = 0;
     qint64 rows_at_start_ = 0;
     int channels_ = 0;
+    bool hint_said_ = false;
 };
 
 #endif
