@@ -35,6 +35,19 @@ QByteArray zezo_stream(int rows)
     return out;
 }
 
+// Labelled as firmware prints it: "ax:0.841471,ay:...".
+QByteArray labelled_stream(int rows)
+{
+    static const char *const labels[8] = {"ax", "ay", "az", "gx", "gy", "gz", "temp", "volt"};
+    QByteArray out;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 8; ++c)
+            out += QString::asprintf(c ? ",%s:%f" : "%s:%f", labels[c], std::sin(r * 0.01 + c)).toLatin1();
+        out += "\r\n";
+    }
+    return out;
+}
+
 void intake(benchmark::State &state, const char *engine, const QByteArray &stream, int rows, bool hidden)
 {
     DataHub hub;
@@ -65,6 +78,7 @@ void ZazuHidden(benchmark::State &s) { static const QByteArray b = zazu_stream(k
 void ZazuShown(benchmark::State &s) { static const QByteArray b = zazu_stream(kRows); intake(s, "ZazuZavuv", b, kRows, false); }
 void ZezoHidden(benchmark::State &s) { static const QByteArray b = zezo_stream(kRows); intake(s, "ZezoRovar", b, kRows, true); }
 void ZezoShown(benchmark::State &s) { static const QByteArray b = zezo_stream(kRows); intake(s, "ZezoRovar", b, kRows, false); }
+void TextValues8(benchmark::State &s) { static const QByteArray b = labelled_stream(kRows); intake(s, "TextValues", b, kRows, true); }
 
 }
 
@@ -72,3 +86,4 @@ BENCHMARK(ZazuHidden)->Name("Intake/ZazuZavuv/hidden")->Unit(benchmark::kMillise
 BENCHMARK(ZazuShown)->Name("Intake/ZazuZavuv/shown")->Unit(benchmark::kMillisecond);
 BENCHMARK(ZezoHidden)->Name("Intake/ZezoRovar/hidden")->Unit(benchmark::kMillisecond);
 BENCHMARK(ZezoShown)->Name("Intake/ZezoRovar/shown")->Unit(benchmark::kMillisecond);
+BENCHMARK(TextValues8)->Name("Intake/TextValues/8")->Unit(benchmark::kMillisecond);

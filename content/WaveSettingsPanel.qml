@@ -24,13 +24,14 @@ Rectangle {
     function refresh_names() { names = datahub_global.names }
     function refresh_values() { values = datahub_global.rt_values() }
     // The settings of every channel seen, by index: a channel that comes
-    // back (after clearing, a restart or a reconnect) gets them again.
+    // back (after clearing, a restart or a reconnect) gets them again. Names
+    // are the hub's: the user's are kept there, the others come with the
+    // stream or the data.
     property var remembered: []
     function channel_settings(i) {
         return { is_draw: datahub_global.if_draws(i), color: datahub_global.color(i).toString(),
                  scale: datahub_global.scale(i), yoffset: datahub_global.offset(i),
-                 xoffset: datahub_global.xoffset(i), decimal: datahub_global.decimal(i),
-                 name: names[i] !== undefined ? names[i] : "" }
+                 xoffset: datahub_global.xoffset(i), decimal: datahub_global.decimal(i) }
     }
     function remember() {
         var list = remembered.slice()
@@ -46,9 +47,6 @@ Rectangle {
         datahub_global.set_offset(i, Ctx.number(c, "yoffset", now.yoffset))
         datahub_global.set_xoffset(i, Ctx.integer(c, "xoffset", now.xoffset))
         datahub_global.set_decimal(i, Ctx.integer(c, "decimal", now.decimal))
-        var name = Ctx.text(c, "name", now.name)
-        if (name !== now.name)
-            datahub_global.set_name(i, name)
     }
     // New channels get their remembered settings, or else the preset
     // colours in turn unless they already have their own.

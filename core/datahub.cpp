@@ -422,6 +422,16 @@ void DataHub::tap_row(qint64 serial, const float *values, int n)
     flush_tap();
 }
 
+void DataHub::settle_rows()
+{
+    {
+        std::lock_guard<DataLock> locker(data_lock_);
+        drop_extra_values(wider_.drop_all());
+        flush_tap();
+    }
+    emit_deferred();
+}
+
 void DataHub::flush_tap()
 {
     const qint64 undecided = wider_.empty() ? std::numeric_limits<qint64>::max() : wider_.oldest_serial();

@@ -155,6 +155,10 @@ public:
     // than the ring holds.
     using RowTap = std::function<void(const float *values, int count)>;
     void set_row_tap(RowTap tap);
+    // The stream ended: extra values still waiting for their width are
+    // dropped (and counted), and the rows held back from the tap for them
+    // reach it.
+    void settle_rows();
     // Called on the receiving thread before each received chunk is taken,
     // without the data lock: a recorder whose file falls behind holds the
     // link back here. It must return once the recorder stops.

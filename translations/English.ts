@@ -719,6 +719,14 @@
         <source> 组数据</source>
         <translation> rows</translation>
     </message>
+    <message>
+        <source>%1 可解码出 %2 个通道</source>
+        <translation>%1 would decode %2 channels</translation>
+    </message>
+    <message>
+        <source>引擎 %1 可从这些字节解码出 %2 个通道的数据行: 在连接页中选择它</source>
+        <translation>engine %1 would decode rows of %2 channels from these bytes: choose it on the connection page</translation>
+    </message>
 </context>
 <context>
     <name>DebugClient</name>
@@ -754,6 +762,17 @@
     <message>
         <source>删除</source>
         <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>EngineHint</name>
+    <message>
+        <source>切换</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>改用这个数据引擎</source>
+        <translation>Use this data engine instead</translation>
     </message>
 </context>
 <context>
@@ -952,10 +971,6 @@
         <translation>Rows dropped: wider than the channel limit</translation>
     </message>
     <message>
-        <source>通道数变化时丢弃的行</source>
-        <translation>Rows dropped while the channel count changed</translation>
-    </message>
-    <message>
         <source>图片</source>
         <translation>Picture</translation>
     </message>
@@ -982,6 +997,14 @@
     <message>
         <source>丢弃</source>
         <translation>dropped</translation>
+    </message>
+    <message>
+        <source>行宽于通道数而丢弃的值</source>
+        <translation>Values dropped from rows wider than the channels</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>values</translation>
     </message>
 </context>
 <context>

@@ -719,6 +719,14 @@
         <source> 组数据</source>
         <translation> 組資料</translation>
     </message>
+    <message>
+        <source>%1 可解码出 %2 个通道</source>
+        <translation>%1 可解碼出 %2 個通道</translation>
+    </message>
+    <message>
+        <source>引擎 %1 可从这些字节解码出 %2 个通道的数据行: 在连接页中选择它</source>
+        <translation>引擎 %1 可從這些位元組解碼出 %2 個通道的資料列: 在連線頁中選擇它</translation>
+    </message>
 </context>
 <context>
     <name>DebugClient</name>
@@ -754,6 +762,17 @@
     <message>
         <source>删除</source>
         <translation>刪除</translation>
+    </message>
+</context>
+<context>
+    <name>EngineHint</name>
+    <message>
+        <source>切换</source>
+        <translation>切換</translation>
+    </message>
+    <message>
+        <source>改用这个数据引擎</source>
+        <translation>改用這個資料引擎</translation>
     </message>
 </context>
 <context>
@@ -952,10 +971,6 @@
         <translation>超出通道上限而丟棄的行</translation>
     </message>
     <message>
-        <source>通道数变化时丢弃的行</source>
-        <translation>通道數變化時丟棄的行</translation>
-    </message>
-    <message>
         <source>图片</source>
         <translation>圖片</translation>
     </message>
@@ -982,6 +997,14 @@
     <message>
         <source>丢弃</source>
         <translation>丟棄</translation>
+    </message>
+    <message>
+        <source>行宽于通道数而丢弃的值</source>
+        <translation>列寬於通道數而捨棄的值</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>值</translation>
     </message>
 </context>
 <context>

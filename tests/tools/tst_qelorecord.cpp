@@ -401,13 +401,13 @@ private slots:
         QCOMPARE(c.value("received_bytes"), qint64(stream.size()));
         // The engine has no marker to find a frame's start: the garbage's
         // last floats and the last frame's values end at the same tail and
-        // make one frame of another width, dropped while the width settles.
+        // make one wider frame, stored with what fits, the rest counted.
         QCOMPARE(c.value("frames"), qint64(frames));
-        QCOMPARE(c.value("rows"), qint64(frames - 1));
-        QCOMPARE(c.value("rows_width_change"), qint64(1));
+        QCOMPARE(c.value("rows"), qint64(frames));
         QCOMPARE(c.value("rows_too_wide"), qint64(0));
         const qint64 merged = c.value("decoded_bytes") - (frame_bytes - 16);
         QVERIFY(merged > 16 && merged % 4 == 0);
+        QCOMPARE(c.value("values_too_wide"), (merged - 4) / 4 - 3);
         // The stream ends with a tail: every byte was taken, none dropped.
         QCOMPARE(c.value("dropped_bytes"), qint64(0));
         QCOMPARE(c.value("undecoded_bytes"), garbage + big - (merged - 16));

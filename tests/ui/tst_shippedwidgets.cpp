@@ -30,24 +30,6 @@ class Tst_ShippedWidgets : public QObject, public WidgetScene
 
     QString widgets_dir() const { return run_.path() + "/plugins/widgets"; }
     QObject *panel() { return object("commandPanel"); }
-    static QObject *widget_of(QQuickItem *host)
-    {
-        QQuickItem *body = inside(host, "widgetBody");
-        return body ? body->property("widget").value<QObject *>() : nullptr;
-    }
-    // Drops the widget `entry` into the current tab and returns its document's root.
-    QObject *place(const QString &entry, double fx, double fy)
-    {
-        const int before = hosts().size();
-        drop_entry(entry, tab_point(fx, fy));
-        if (!QTest::qWaitFor([&]() { return hosts().size() == before + 1; }, 5000))
-            return nullptr;
-        QQuickItem *host = nullptr;
-        for (QQuickItem *h : hosts())
-            if (h->property("path").toString() == entry + ".qml" && h->z() >= (host ? host->z() : 0))
-                host = h;
-        return host ? widget_of(host) : nullptr;
-    }
     static QVariantMap ctx_of(QObject *widget)
     {
         QVariant v;

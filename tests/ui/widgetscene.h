@@ -57,6 +57,25 @@ protected:
     // A point near a widget's top left corner, which widgets dropped later leave uncovered.
     static QPoint hover_point(QQuickItem *host) { return host->mapToScene(QPointF(20, 40)).toPoint(); }
     // A point of the current tab's area, as a fraction of it.
+    static QObject *widget_of(QQuickItem *host)
+    {
+        QQuickItem *body = inside(host, "widgetBody");
+        return body ? body->property("widget").value<QObject *>() : nullptr;
+    }
+    // Drops a widget from the widgets panel at a point of the current tab
+    // (fractions of its size); answers the widget.
+    QObject *place(const QString &entry, double fx, double fy)
+    {
+        const int before = hosts().size();
+        drop_entry(entry, tab_point(fx, fy));
+        if (!QTest::qWaitFor([&]() { return hosts().size() == before + 1; }, 5000))
+            return nullptr;
+        QQuickItem *host = nullptr;
+        for (QQuickItem *h : hosts())
+            if (h->property("path").toString() == entry + ".qml" && h->z() >= (host ? host->z() : 0))
+                host = h;
+        return host ? widget_of(host) : nullptr;
+    }
     QPoint tab_point(double fx, double fy, QQuickWindow *w = nullptr)
     {
         QQuickItem *stack = in(w ? w : window_, "tabStack");

@@ -365,6 +365,9 @@ void Recorder::stop(int code)
     // Closing waits for the link's thread, so no row is stored after this.
     delete link_;
     link_ = nullptr;
+    // Rows still waiting for a wider width to prove itself go to the file as
+    // they are, their extra values counted.
+    hub_->settle_rows();
     // A stop the user asked for gives both files 1.5 s in all.
     const bool hard = g_interrupted != 0;
     const qint64 finish_start = RecordingSink::steady_ms();
