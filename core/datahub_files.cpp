@@ -1,55 +1,39 @@
 #include "datahub.h"
 #include "rowtimeformat.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
-#include <QTextStream>
+#include <QTextCodec>
+
+#include "csvformat.h"
+#include "csvreader.h"
 #include <mutex>
 
 namespace {
-// Longest CSV line read; a longer one cannot be a row of at most
-// kMaxChannels numbers and is skipped, so a huge file of one line never
-// has to fit in memory.
-constexpr qint64 kMaxLine = 1 << 20;
-
-// Reads one line into line; false at the end of the file. Over-long lines
-// are skipped whole. Reads through a small buffer: readLine(maxSize) would
-// allocate maxSize bytes for every line.
-bool read_line(QFile &file, QByteArray &line)
+// Text of a file's header: UTF-8, or the local 8-bit encoding that earlier
+// versions wrote on systems where that is not UTF-8.
+QString decode_name(const QByteArray &bytes)
 {
-    char chunk[4096];
-    for (;;) {
-        line.clear();
-        bool too_long = false;
-        bool ended = false;
-        for (;;) {
-            const qint64 n = file.readLine(chunk, sizeof chunk);
-            if (n <= 0)
-                break;
-            if (!too_long && line.size() + n <= kMaxLine)
-                line.append(chunk, int(n));
-            else
-                too_long = true;
-            if (chunk[n - 1] == '\n') {
-                ended = true;
-                break;
-            }
-        }
-        if (!too_long)
-            return ended || !line.isEmpty();
-        if (!ended)
-            return false;
-    }
+    QTextCodec::ConverterState state;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars > 0 ? QString::fromLocal8Bit(bytes) : text;
 }
 
-// A comma or line break inside a name would shift or split the columns of
-// the file.
-QString field_safe(QString name)
+// "2026-12-10T05:30:01.123+01:00", "2026-12-10 05:30:01": a date and time.
+bool looks_like_date_time(const QByteArray &field)
 {
-    name.replace(QLatin1Char(','), QLatin1Char(' '));
-    name.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return name;
+    const QByteArray t = field.trimmed();
+    return t.size() >= 10 && t[4] == '-' && t[7] == '-' && t.at(0) >= '0' && t.at(0) <= '9';
+}
+
+qint64 date_time_ms(const QByteArray &field)
+{
+    QByteArray t = field.trimmed();
+    if (t.size() > 10 && t[10] == ' ')
+        t[10] = 'T';
+    const QDateTime when = QDateTime::fromString(QString::fromLatin1(t), Qt::ISODateWithMs);
+    return when.isValid() ? when.toMSecsSinceEpoch() : 0;
 }
 }
 
@@ -115,14 +99,8 @@ void DataHub::save_job()
     }
     {
         std::lock_guard<DataLock> locker(data_lock_);
-        QTextStream out(&file);
-        QStringList header;
         const auto time_mode = RowTimeFormat::Mode(save_time_column_.load());
-        if (time_mode != RowTimeFormat::None)
-            header.append(QStringLiteral("time"));
-        for (const QString &n : qAsConst(job_names_))
-            header.append(field_safe(n));
-        out << header.join(QLatin1Char(',')) << "\r\n";
+        QByteArray out = CsvFormat::header(job_names_, time_mode != RowTimeFormat::None) + "\r\n";
         const int lines = int(channels_.size());
         std::vector<int> precision(static_cast<size_t>(lines));
         {
@@ -139,29 +117,33 @@ void DataHub::save_job()
             first_ms = row_times_[size_t((i + head_) % size_)];
         RowTimeFormat time_format(time_mode, first_ms);
         std::string time_text;
-        QString row;
+        char value[CsvFormat::kValueRoom];
         for (int i = size_ - effective_size_; i < size_; ++i) {
             const size_t at = size_t((i + head_) % size_);
-            row.clear();
             if (time_mode != RowTimeFormat::None) {
                 // A row without a known arrival (loaded from a file) leaves
                 // the field empty.
                 if (timed && row_times_[at] != 0) {
                     time_text.clear();
                     time_format.append(row_times_[at], time_text);
-                    row += QLatin1String(time_text.data(), int(time_text.size()));
+                    out.append(time_text.data(), int(time_text.size()));
                 }
                 if (lines > 0)
-                    row += QLatin1Char(',');
+                    out += ',';
             }
             for (int j = 0; j < lines; ++j) {
                 if (j)
-                    row += QLatin1Char(',');
-                row += QString::number(double(channels_[size_t(j)].ring[at]), 'f', precision[size_t(j)]);
+                    out += ',';
+                const char *end = CsvFormat::format_value(value, channels_[size_t(j)].ring[at], precision[size_t(j)]);
+                out.append(value, int(end - value));
             }
-            out << row << "\r\n";
+            out += "\r\n";
+            if (out.size() >= (1 << 20)) {
+                file.write(out);
+                out.clear();
+            }
         }
-        out.flush();
+        file.write(out);
     }
     const bool written = file.error() == QFileDevice::NoError && file.commit();
     if (!written) {
@@ -199,53 +181,97 @@ void DataHub::load_job()
     }
 
     QStringList names;
+    qint64 rows_read = 0;
+    qint64 unreadable = 0;
+    QStringList unreadable_at;
     {
         std::lock_guard<DataLock> locker(data_lock_);
         set_num_lines(0);
-        // A file's rows have no arrival time here; bytes still waiting to
-        // be decoded keep theirs.
+        // A file's rows have no arrival time here unless it gives them;
+        // bytes still waiting to be decoded keep theirs.
         const qint64 arrival_ms = row_time_ms_;
         row_time_ms_ = 0;
-        QByteArray line;
-        if (read_line(file, line))
-            names = QString::fromLocal8Bit(line).trimmed().split(QLatin1Char(','));
-        else
+        CsvReader reader(&file);
+        reader.detect();
+        bool have_row = reader.next();
+        // A first line of numbers is data: the channels keep their
+        // default names.
+        if (have_row && !reader.all_numbers()) {
+            for (int i = 0; i < reader.size(); ++i)
+                names.append(decode_name(reader.text(i)).trimmed());
+            have_row = reader.next();
+        } else if (!have_row) {
             names = QStringList{QString()};
-        // A leading "time" column (the arrival times a recorder can write)
-        // is not a channel.
-        const bool timed = names.size() > 1 && names.first() == QLatin1String("time");
-        if (timed)
-            names.removeFirst();
-        std::vector<float> values;
-        while (read_line(file, line)) {
-            const QByteArray trimmed = line.trimmed();
-            values.clear();
-            int from = timed ? trimmed.indexOf(',') + 1 : 0;
-            if (timed && from == 0)
-                continue;
-            for (;;) {
-                const int comma = trimmed.indexOf(',', from);
-                const QByteArray field = trimmed.mid(from, comma < 0 ? -1 : comma - from);
-                bool ok = false;
-                const float v = field.trimmed().toFloat(&ok);
-                values.push_back(ok ? v : 0.0f);
-                if (comma < 0)
-                    break;
-                from = comma + 1;
-                if (values.size() > size_t(kMaxChannels))
-                    break;
+        }
+        // A leading time or index column is no channel: named "time" (as
+        // recorders write it) or so, holding dates and times, or an index
+        // without a name.
+        bool skip_first = false;
+        bool times = false;
+        if (have_row && reader.size() > 1) {
+            const QString first = names.isEmpty() ? QString() : names.first().toLower();
+            const bool date_time = looks_like_date_time(reader.text(0));
+            if (names.size() > 1
+                       && (first == QLatin1String("time") || first == QLatin1String("timestamp")
+                           || first == QLatin1String("datetime") || first == QLatin1String("date")
+                           || first == QLatin1String("index") || first.isEmpty()
+                           || first.startsWith(QLatin1String("unnamed:")) || date_time)) {
+                skip_first = true;
+                names.removeFirst();
+            } else if (names.isEmpty() && date_time) {
+                skip_first = true;
             }
+            times = skip_first && date_time;
+        }
+        std::vector<float> values;
+        for (; have_row; have_row = reader.next()) {
+            values.clear();
+            const int from = skip_first ? 1 : 0;
+            int bad = 0;
+            for (int i = from; i < reader.size() && values.size() <= size_t(kMaxChannels); ++i) {
+                bool ok = false;
+                values.push_back(reader.number(i, &ok));
+                bad += ok ? 0 : 1;
+            }
+            // A second header line (earlier recorders wrote one when the
+            // channel count changed) is no row.
+            if (bad > 0 && bad == int(values.size()))
+                continue;
+            for (int i = from; bad > 0 && i < reader.size(); ++i) {
+                bool ok = false;
+                reader.number(i, &ok);
+                if (!ok && unreadable_at.size() < 5)
+                    unreadable_at.append(tr("第 %1 行第 %2 列").arg(reader.line()).arg(i + 1));
+            }
+            unreadable += bad;
+            if (values.empty())
+                continue;
+            row_time_ms_ = times ? date_time_ms(reader.text(0)) : 0;
             append_row(values);
+            ++rows_read;
+        }
+        drop_extra_values(wider_.drop_all());
+        if (reader.overlong_lines() > 0) {
+            unreadable += reader.overlong_lines();
+            unreadable_at.append(tr("%1 行过长").arg(reader.overlong_lines()));
         }
         row_time_ms_ = arrival_ms;
         std::unique_lock<std::shared_mutex> attrs(attr_lock_);
         for (size_t j = 0; j < channels_.size(); ++j)
-            channels_[j].name = int(j) < names.size() ? names.at(int(j)) : QStringLiteral("I");
+            channels_[j].name = int(j) < names.size() && !names.at(int(j)).isEmpty() ? names.at(int(j))
+                                                                                     : QStringLiteral("I");
     }
     file.close();
     emit_deferred();
     emit datas_loaded(this->names());
-    if (alert_result_)
-        emit alert_single_line(tr("已载入 ") + QString::number(effective_size_) + tr(" 组数据"));
+    if (alert_result_) {
+        QString message = tr("已载入 ") + QString::number(effective_size_) + tr(" 组数据");
+        // Nothing is left out without a word.
+        if (rows_read > effective_size_)
+            message += tr("（文件共 %1 行，缓冲区只容纳最新的 %2 行）").arg(rows_read).arg(effective_size_);
+        if (unreadable > 0)
+            message += tr("；%1 个字段不是数字，已记为空缺: %2").arg(unreadable).arg(unreadable_at.join(tr("、")));
+        emit alert_single_line(message);
+    }
     emit effective_size_changed();
 }

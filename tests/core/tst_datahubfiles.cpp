@@ -82,7 +82,12 @@ private slots:
         rows(hub, {{1, 2}});
         QVERIFY(hub.saveTo(path("names.csv"), {"volt,age", "cur\nrent"}, false));
         QVERIFY(hub.wait_job(10000));
-        QVERIFY(read(path("names.csv")).startsWith("volt age,cur rent\r\n"));
+        // Quoted as other programs read them, and loaded back the same.
+        QVERIFY(read(path("names.csv")).startsWith("\"volt,age\",\"cur\nrent\"\r\n"));
+        DataHub back;
+        QVERIFY(back.loadFrom(path("names.csv"), false));
+        QVERIFY(back.wait_job(10000));
+        QCOMPARE(back.names(), (QList<QString>{"volt,age", "cur\nrent"}));
     }
 
     void loadSizesToMaxAndReports()
@@ -120,8 +125,8 @@ private slots:
         QCOMPARE(hub.effective_size(), 3);
         hub.lockDatas();
         const int last = hub.size() - 1;
-        QCOMPARE(hub.value(0, last - 1), 0.0f); // "x"
-        QCOMPARE(hub.value(1, last - 1), 0.0f); // empty field
+        QVERIFY(std::isnan(hub.value(0, last - 1))); // "x": no number, a gap
+        QVERIFY(std::isnan(hub.value(1, last - 1))); // empty field
         QCOMPARE(hub.value(2, last - 1), 7.0f);
         QCOMPARE(hub.value(2, last), 6.0f);
         hub.unlockDatas();
