@@ -91,7 +91,8 @@ private slots:
         QVERIFY(r.err.contains("csv: " + csv.toLocal8Bit()));
         const QList<QByteArray> lines = csv_lines(csv);
         QVERIFY(lines.size() > 100);
-        QCOMPARE(lines.first(), QByteArray("I,I,I,I,I\r"));
+        // Columns keep apart in readers that key them by name.
+        QCOMPARE(lines.first(), QByteArray("I,I.2,I.3,I.4,I.5\r"));
         const double pi = 3.141592653589793;
         for (int k = 1; k < lines.size(); ++k) {
             QVERIFY(lines[k].endsWith('\r'));

@@ -16,35 +16,35 @@ class Tst_TextStreams : public QObject
     QTemporaryDir dir_;
     QString program_ = qEnvironmentVariable("QELO_BUILD_DIR") + "/qelo-record";
 
-    // The CSV as rows of numbers (empty fields and "nan" as NaN); header
-    // lines (a width change writes one) apart, the last one kept.
+    // The rows of a recording as numbers (empty fields and "nan" as NaN),
+    // over the files a width change starts (run.csv, run.2.csv, ...), each
+    // with one header line; the last header is kept.
     static QList<QList<double>> csv_rows(const QString &path, QByteArray *header = nullptr)
     {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QList<QByteArray> lines = f.readAll().split('\n');
         QList<QList<double>> out;
-        for (int i = 0; i < lines.size(); ++i) {
-            const QByteArray l = lines[i].trimmed();
-            if (l.isEmpty())
-                continue;
-            const QByteArray first = l.split(',').first().toLower();
-            bool number = false;
-            first.toDouble(&number);
-            const bool names = !first.isEmpty() && !number && !first.endsWith("nan") && !first.endsWith("inf");
-            if (i == 0 || names) {
-                if (header)
-                    *header = l;
-                continue;
+        for (int n = 1;; ++n) {
+            const QString file = n == 1 ? path : QString(path).replace(".csv", "." + QString::number(n) + ".csv");
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly))
+                break;
+            const QList<QByteArray> lines = f.readAll().split('\n');
+            for (int i = 0; i < lines.size(); ++i) {
+                const QByteArray l = lines[i].trimmed();
+                if (l.isEmpty())
+                    continue;
+                if (i == 0) {
+                    if (header)
+                        *header = l;
+                    continue;
+                }
+                QList<double> row;
+                for (const QByteArray &field : l.split(',')) {
+                    bool ok = false;
+                    const double v = field.toDouble(&ok);
+                    row.append(ok ? v : std::nan(""));
+                }
+                out.append(row);
             }
-            QList<double> row;
-            for (const QByteArray &field : l.split(',')) {
-                bool ok = false;
-                const double v = field.toDouble(&ok);
-                row.append(ok ? v : std::nan(""));
-            }
-            out.append(row);
         }
         return out;
     }

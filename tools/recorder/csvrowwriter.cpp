@@ -2,9 +2,12 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 
+#include <QFileInfo>
+#include <cstdio>
+
+#include "csvformat.h"
 #include "datahub.h"
 
 CsvRowWriter::CsvRowWriter(DataHub *hub)
@@ -17,10 +20,23 @@ CsvRowWriter::~CsvRowWriter()
     finish();
 }
 
-bool CsvRowWriter::open(const QString &path, QString *error)
+namespace {
+// run.csv -> run.2.csv, run -> run.2
+QString numbered(const QString &path, int n)
 {
-    if (!sink_.open(path, error))
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    return base + QLatin1Char('.') + QString::number(n) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+}
+}
+
+bool CsvRowWriter::open(const QString &path, QString *error, const std::function<bool()> &stopped)
+{
+    if (!sink_.open(path, error, stopped))
         return false;
+    path_ = path;
+    files_ = QStringList{path};
     start_ms_ = QDateTime::currentMSecsSinceEpoch();
     time_format_ = RowTimeFormat(time_format_.mode(), start_ms_);
     writer_ = std::thread([this]() { writer_loop(); });
@@ -40,17 +56,13 @@ void CsvRowWriter::on_row(const float *values, int count)
     if (writer_done_)
         return;
     if (count != width_) {
-        width_ = count;
         Header h;
-        QStringList names = hub_->names().mid(0, count);
-        for (QString &n : names) {
-            n.replace(QLatin1Char(','), QLatin1Char(' '));
-            n.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            n.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        }
-        if (time_format_.mode() != RowTimeFormat::None)
-            names.prepend(QStringLiteral("time"));
-        h.line = names.join(QLatin1Char(',')).toLocal8Bit();
+        // Another width: a file of its own, so that every file has one
+        // header (a pipe cannot be split).
+        if (width_ >= 0 && !sink_.pipe_like())
+            h.next_file = numbered(path_, ++file_count_);
+        width_ = count;
+        h.line = CsvFormat::header(hub_->names().mid(0, count), time_format_.mode() != RowTimeFormat::None);
         h.precision.resize(size_t(count));
         for (int j = 0; j < count; ++j) {
             const int d = hub_->decimal(j);
@@ -123,10 +135,12 @@ bool CsvRowWriter::format_batch(const Batch &batch)
     for (int w : batch.widths) {
         if (w < 0) {
             const Header &h = batch.headers[size_t(-w - 1)];
+            if (!h.next_file.isEmpty() && !next_file(h.next_file, h.precision.size()))
+                return false;
             sink_.out().append(h.line.constData(), size_t(h.line.size()));
             precision_ = h.precision;
         } else {
-            char buf[64];
+            char buf[CsvFormat::kValueRoom];
             if (time_format_.mode() != RowTimeFormat::None) {
                 time_format_.append(row < batch.times.size() ? batch.times[row] : start_ms_, sink_.out());
                 ++row;
@@ -136,16 +150,9 @@ bool CsvRowWriter::format_batch(const Batch &batch)
             for (int j = 0; j < w; ++j) {
                 if (j)
                     sink_.out() += ',';
-                int p = j < int(precision_.size()) ? precision_[size_t(j)] : 6;
-                if (p < 0)
-                    p = 6; // a stored decimal of 0: the default six digits
-                const double x = double(v[j]);
-                auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, std::min(p, 40));
-                if (r.ec != std::errc()) {
-                    // Too long for fixed notation at this precision.
-                    r = std::to_chars(buf, buf + sizeof buf, x);
-                }
-                sink_.out().append(buf, size_t(r.ptr - buf));
+                const int p = j < int(precision_.size()) ? precision_[size_t(j)] : 6;
+                const char *end = CsvFormat::format_value(buf, v[j], p);
+                sink_.out().append(buf, size_t(end - buf));
             }
             v += w;
         }
@@ -155,6 +162,22 @@ bool CsvRowWriter::format_batch(const Batch &batch)
         if (!sink_.drain_if_full())
             return false;
     }
+    return true;
+}
+
+bool CsvRowWriter::next_file(const QString &path, size_t channels)
+{
+    if (!sink_.drain() || !sink_.close())
+        return false;
+    QString error;
+    if (!sink_.open(path, &error))
+        return false;
+    {
+        std::lock_guard<std::mutex> locker(lock_);
+        files_.append(path);
+    }
+    std::fprintf(stderr, "\r\033[Kqelo-record: the rows have %zu channels now: going on in %s\n", channels,
+                 qPrintable(path));
     return true;
 }
 

@@ -2,7 +2,9 @@
 #define CSVROWWRITER_H
 
 #include <QString>
+#include <QStringList>
 #include <QByteArray>
+#include <functional>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -16,8 +18,11 @@
 class DataHub;
 
 // Writes every row the hub stores to a CSV file as it arrives: a header of
-// channel names, values with the channels' precision, CR LF line ends (the
-// hub's own file format), optionally led by each row's arrival time. Rows
+// channel names, values that read back as the floats stored, CR LF line
+// ends (the hub's own file format), optionally led by each row's arrival
+// time. One header per file: when the channel count changes, a regular
+// file is closed and the rows go on in the next one (run.csv, run.2.csv,
+// ...); a pipe gets the new header in its stream. Rows
 // are handed over by the hub's row tap on the decoding thread, which never
 // waits here; a full queue holds the link back before the next chunk is
 // decoded, outside the hub's lock. The rows are formatted and written on a
@@ -32,7 +37,14 @@ public:
 
     // Set before open(); relative times count from the opening.
     void set_time_column(RowTimeFormat::Mode mode) { time_format_ = RowTimeFormat(mode); }
-    bool open(const QString &path, QString *error);
+    // `stopped` ends the wait for a FIFO's reader.
+    bool open(const QString &path, QString *error, const std::function<bool()> &stopped = {});
+    // Every file written so far, in order; read after finish().
+    QStringList files()
+    {
+        std::lock_guard<std::mutex> locker(lock_);
+        return files_;
+    }
     // Lets a link waiting for room go on; rows still queue. Called first
     // when stopping, so the link's thread can end.
     void interrupt();
@@ -52,6 +64,7 @@ private:
     struct Header {
         QByteArray line;
         std::vector<int> precision;
+        QString next_file; // the file this header starts, empty for the first
     };
     // Rows in arrival order; a negative width -(k + 1) stands for header k,
     // which also sets the precisions of the rows after it.
@@ -66,6 +79,8 @@ private:
     void writer_loop();
     // Formats and writes; false once the file failed.
     bool format_batch(const Batch &batch);
+    // Closes the file and goes on in `path`.
+    bool next_file(const QString &path, size_t channels);
 
     DataHub *hub_;
     qint64 start_ms_ = 0;
@@ -86,6 +101,9 @@ private:
     std::atomic<bool> failed_{false};
 
     int width_ = -1;                  // channel count of the last header
+    QString path_;
+    int file_count_ = 1;
+    QStringList files_;               // under lock_: the writer thread adds to it
     std::vector<int> precision_;      // used by the writer thread
     RowTimeFormat time_format_;       // used by the writer thread
 };

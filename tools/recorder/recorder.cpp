@@ -70,6 +70,9 @@ qint64 Recorder::stored_rows() const
 
 bool Recorder::start()
 {
+    // Before any file is opened: a FIFO waits for its reader until Ctrl+C.
+    std::signal(SIGINT, on_interrupt);
+    std::signal(SIGTERM, on_interrupt);
     hub_ = new DataHub;
     hub_->set_size(50000);
     connect(hub_, &DataHub::link_error, this, &Recorder::on_link_error);
@@ -127,7 +130,7 @@ bool Recorder::start()
             csv_->set_time_column(options_.time_column == QLatin1String("relative") ? RowTimeFormat::Relative
                                                                                     : RowTimeFormat::Absolute);
         QString error;
-        if (!csv_->open(options_.csv, &error)) {
+        if (!csv_->open(options_.csv, &error, []() { return g_interrupted != 0; })) {
             std::fprintf(stderr, "qelo-record: %s\n", qPrintable(error));
             exit_code_ = RecordOptions::CsvFailed;
             return false;
@@ -168,9 +171,6 @@ bool Recorder::start()
         exit_code_ = RecordOptions::BadOptions;
         return false;
     }
-
-    std::signal(SIGINT, on_interrupt);
-    std::signal(SIGTERM, on_interrupt);
 
     rows_at_start_ = hub_->stored_rows();
     clock_.start();
@@ -405,8 +405,9 @@ void Recorder::stop(int code)
                      (long long)counters.value(IntakeCounters::Counter(k)));
     if (!options_.raw.isEmpty() && exit_code_ != RecordOptions::CsvFailed)
         std::fprintf(stderr, "raw: %s\n", qPrintable(options_.raw));
-    if (!options_.csv.isEmpty() && exit_code_ != RecordOptions::CsvFailed)
-        std::fprintf(stderr, "csv: %s\n", qPrintable(options_.csv));
+    if (csv_ && exit_code_ != RecordOptions::CsvFailed)
+        for (const QString &file : csv_->files())
+            std::fprintf(stderr, "csv: %s\n", qPrintable(file));
     emit finished();
 }
 

@@ -35,20 +35,47 @@ void RecordingSink::set_errno_error(const char *what)
     error_ = QString::fromLatin1(what).arg(path_, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-bool RecordingSink::open(const QString &path, QString *error)
+bool RecordingSink::open(const QString &path, QString *error, const std::function<bool()> &stopped)
 {
     path_ = path;
+    out_.clear();
+    out_done_ = 0;
+    unit_ends_.clear();
+    unit_next_ = 0;
     const QByteArray name = QFile::encodeName(path);
 #ifndef Q_OS_WIN
-    // Opened blocking (a pipe waits for its reader, as before), then made
-    // non-blocking so that a stalled reader cannot hold the writer.
-    fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    struct stat target;
+    if (::stat(name.constData(), &target) == 0 && S_ISFIFO(target.st_mode)) {
+        // Opening a FIFO for writing blocks until a reader comes, and a
+        // signal does not end that wait: it is polled instead.
+        bool said = false;
+        for (;;) {
+            fd_ = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd_ >= 0 || errno != ENXIO)
+                break;
+            if (!said) {
+                std::fprintf(stderr, "qelo-record: waiting for a reader of %s\n", name.constData());
+                said = true;
+            }
+            if (stopped && stopped()) {
+                error_ = QStringLiteral("%1: no reader opened it before the stop").arg(path_);
+                *error = error_;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        pipe_like_ = true;
+    } else {
+        fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
+    // Non-blocking, so that a stalled reader cannot hold the writer.
     if (fd_ >= 0) {
         struct stat st;
         pipe_like_ = ::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode);
         ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     }
 #else
+    (void)stopped;
     file_ = std::fopen(name.constData(), "wb");
 #endif
     if (!is_open()) {

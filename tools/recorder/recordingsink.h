@@ -4,6 +4,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,11 @@ public:
     RecordingSink(const RecordingSink &) = delete;
     RecordingSink &operator=(const RecordingSink &) = delete;
 
-    bool open(const QString &path, QString *error);
+    // A FIFO is waited for until a reader opens it, or until `stopped`
+    // answers true (then it fails).
+    bool open(const QString &path, QString *error, const std::function<bool()> &stopped = {});
+    // A pipe, FIFO or device rather than a regular file.
+    bool pipe_like() const { return pipe_like_; }
     bool is_open() const;
     std::string &out() { return out_; }
     void end_unit() { unit_ends_.push_back(out_.size()); }
