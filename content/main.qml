@@ -89,8 +89,33 @@ NewWindow {
                             datahub_global.saveTo(path, datahub_global.names, true)
                         })
     }
+    // A file with more rows than the buffer holds: grow the buffer (as far
+    // as the memory allows) or keep the newest rows, as the user answers.
     function load_data_file(path) {
-        datahub_global.loadFrom(path, true)
+        var info = datahub_global.csv_file_info(path)
+        var have = datahub_global.size
+        if (info.rows <= have) {
+            datahub_global.loadFrom(path, true)
+            return
+        }
+        var fit = datahub_global.rows_that_fit(info.channels)
+        var grow_to = fit < 0 ? info.rows : Math.min(info.rows, have + fit)
+        var question = qsTr("文件有 %1 行数据，缓冲区只能容纳 %2 行。").arg(info.rows).arg(have)
+        if (grow_to <= have) {
+            alertPanel.ask(question + qsTr("本机内存不够扩大缓冲区。"), qsTr("只载入最新的 %1 行").arg(have), "",
+                           function() { datahub_global.loadFrom(path, true) }, null)
+            return
+        }
+        if (grow_to < info.rows)
+            question += qsTr("本机内存最多容纳 %1 行。").arg(grow_to)
+        question += qsTr("扩大缓冲区到 %1 行（约 %2 MB 内存）吗？")
+                    .arg(grow_to).arg((datahub_global.buffer_bytes(grow_to, info.channels) / 1e6).toFixed(0))
+        alertPanel.ask(question, qsTr("扩大缓冲区"), qsTr("只载入最新的 %1 行").arg(have),
+                       function() {
+                           if (datahub_global.resize_buffer(grow_to))
+                               datahub_global.loadFrom(path, true)
+                       },
+                       function() { datahub_global.loadFrom(path, true) })
     }
     function load_data() {
         file_dialog.ask(qsTr("载入数据"), myapp.data_dir_path(), "csv (*.csv)", false, false, load_data_file)

@@ -112,6 +112,17 @@ public:
     Q_INVOKABLE bool saveTo(QString filename, QList<QString> names) { return saveTo(filename, names, true); }
     Q_INVOKABLE bool loadFrom(QString filename, bool alert_result);
     Q_INVOKABLE bool loadFrom(QString filename) { return loadFrom(filename, true); }
+    // What a file holds, counted quickly before it is loaded: "rows"
+    // (lines after the header) and "channels" (fields of its first line).
+    Q_INVOKABLE QVariantMap csv_file_info(QString filename) const;
+    // Bytes a buffer of `rows` samples of `channels` channels takes.
+    Q_INVOKABLE double buffer_bytes(int rows, int channels) const;
+    // The most rows the machine's free memory holds for `channels`
+    // channels (-1 when it does not say).
+    Q_INVOKABLE double rows_that_fit(int channels) const;
+    // Sets the buffer (size and max_size) to `rows`; a size the machine
+    // cannot hold is refused with an alert and changes nothing.
+    Q_INVOKABLE bool resize_buffer(int rows);
     // Waits for a running save or load: tools, tests, and the window, which
     // saves and restores its buffered data while it closes and starts.
     // A negative time waits as long as it takes.

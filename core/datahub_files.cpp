@@ -8,6 +8,9 @@
 
 #include "csvformat.h"
 #include "csvreader.h"
+#include "systemmemory.h"
+
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -234,9 +237,15 @@ void DataHub::load_job()
                 bad += ok ? 0 : 1;
             }
             // A second header line (earlier recorders wrote one when the
-            // channel count changed) is no row.
-            if (bad > 0 && bad == int(values.size()))
+            // channel count changed) is no row; it names the columns after it.
+            if (bad > 0 && bad == int(values.size())) {
+                if (int(values.size()) > int(channels_.size()) && !channels_.empty())
+                    set_num_lines(int(values.size()));
+                names.clear();
+                for (int i = from; i < reader.size(); ++i)
+                    names.append(decode_name(reader.text(i)).trimmed());
                 continue;
+            }
             for (int i = from; bad > 0 && i < reader.size(); ++i) {
                 bool ok = false;
                 reader.number(i, &ok);
@@ -274,4 +283,78 @@ void DataHub::load_job()
         emit alert_single_line(message);
     }
     emit effective_size_changed();
+}
+
+QVariantMap DataHub::csv_file_info(QString filename) const
+{
+    QVariantMap info{{QStringLiteral("rows"), 0}, {QStringLiteral("channels"), 0}};
+    QFile file(filename);
+    if (!file.open(QIODevice::ReadOnly))
+        return info;
+    CsvReader first(&file);
+    first.detect();
+    if (!first.next())
+        return info;
+    const bool header = !first.all_numbers();
+    info[QStringLiteral("channels")] = first.size();
+    // Line ends, counted without parsing: a CR LF or a CR alone ends a line.
+    file.seek(0);
+    qint64 lines = 0;
+    bool last_cr = false;
+    char last = '\n';
+    QByteArray block;
+    while (!(block = file.read(1 << 20)).isEmpty()) {
+        const char *p = block.constData();
+        const char *e = p + block.size();
+        for (; p < e; ++p) {
+            if (*p == '\n') {
+                lines += last_cr ? 0 : 1;
+                last_cr = false;
+            } else if (*p == '\r') {
+                ++lines;
+                last_cr = true;
+            } else {
+                last_cr = false;
+            }
+        }
+        last = block.back();
+    }
+    if (last != '\n' && last != '\r')
+        ++lines;
+    info[QStringLiteral("rows")] = double(std::max<qint64>(0, lines - (header ? 1 : 0)));
+    return info;
+}
+
+double DataHub::buffer_bytes(int rows, int channels) const
+{
+    // A float per channel, the row's arrival time and the index ramp.
+    return double(rows) * (double(std::max(channels, 1)) * sizeof(float) + sizeof(qint64) + sizeof(float));
+}
+
+double DataHub::rows_that_fit(int channels) const
+{
+    const qint64 free = SystemMemory::available_bytes();
+    if (free < 0)
+        return -1;
+    // What the buffer holds now is given back when it is laid out anew, but
+    // both exist while the samples are copied: count on 80 % of the rest.
+    return std::floor(double(free) * 0.8 / buffer_bytes(1, channels));
+}
+
+bool DataHub::resize_buffer(int rows)
+{
+    if (rows <= 0)
+        return false;
+    const int channels = std::max(num_lines(), 1);
+    const double fit = rows_that_fit(channels);
+    if (rows > size_ && fit >= 0 && double(rows) - double(size_) > fit) {
+        emit alert(tr("缓冲区 %1 行需要 %2 MB 内存，本机可用内存只够 %3 行")
+                       .arg(rows)
+                       .arg(buffer_bytes(rows, channels) / 1e6, 0, 'f', 0)
+                       .arg(qint64(fit) + size_));
+        return false;
+    }
+    set_max_size(rows);
+    set_size(rows);
+    return true;
 }

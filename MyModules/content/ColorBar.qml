@@ -22,10 +22,16 @@ Rectangle {
         if (size >= sizeBox.from && size <= sizeBox.to && size !== datahub_global.size)
             resize(size)
     }
-    // Loading a recording fills the rings up to max_size: keep the two equal.
+    // Loading a recording fills the rings up to max_size: the hub keeps the
+    // two equal, and refuses (with a message) a size the memory cannot hold.
     function resize(n) {
-        datahub_global.max_size = n
-        datahub_global.size = n
+        if (!datahub_global.resize_buffer(n))
+            sizeBox.value = datahub_global.size
+    }
+    // "1.6 MB": what the buffer takes.
+    function memory_text(rows) {
+        var bytes = datahub_global.buffer_bytes(rows, Math.max(1, datahub_global.num_lines))
+        return bytes >= 1e9 ? (bytes / 1e9).toFixed(2) + " GB" : (bytes / 1e6).toFixed(1) + " MB"
     }
 
     function clear_data() {
@@ -57,6 +63,13 @@ Rectangle {
             stepSize: 10000
             value: datahub_global.size
             onValueModified: bar.resize(value)
+            tip: qsTr("每个通道保留的数据行数；占用内存约 %1").arg(bar.memory_text(value))
+        }
+        MyText {
+            objectName: "bufferMemory"
+            text: bar.memory_text(datahub_global.size)
+            color: theme.fontColorBar
+            font.family: g_settings.fontFamilyNumber
         }
         MyText {
             objectName: "deltaT"
