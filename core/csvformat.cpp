@@ -19,19 +19,39 @@ char *CsvFormat::format_value(char *b, float v, int decimals)
         std::memcpy(b, text, n);
         return b + n;
     }
-    {
-        // A negative count stands for the default six digits.
-        const int digits = decimals < 0 ? 6 : std::min(decimals, 40);
-        const auto r = std::to_chars(b, e, double(v), std::chars_format::fixed, digits);
-        if (r.ec == std::errc()) {
-            float back = 0.0f;
-            const auto p = std::from_chars(b, r.ptr, back);
-            if (p.ec == std::errc() && std::memcmp(&back, &v, sizeof v) == 0)
-                return r.ptr;
+    const int digits = decimals < 0 ? 6 : std::min(decimals, 40);
+    // The shortest text that reads back as v; with no more decimals than
+    // the channel's, it is written with them (zeros added).
+    const auto shortest = std::to_chars(b, e, v);
+    const char *point = nullptr;
+    bool exponent = false;
+    for (const char *p = b; p < shortest.ptr; ++p) {
+        point = *p == '.' ? p : point;
+        exponent = exponent || *p == 'e';
+    }
+    if (!exponent) {
+        const int decimals_now = point ? int(shortest.ptr - point - 1) : 0;
+        if (decimals_now > digits)
+            return shortest.ptr;
+        char *end = shortest.ptr;
+        if (!point && digits > 0)
+            *end++ = '.';
+        for (int k = decimals_now; k < digits; ++k)
+            *end++ = '0';
+        return end;
+    }
+    // An exponent: fixed notation may still read back (a large whole number).
+    char fixed[kValueRoom];
+    const auto r = std::to_chars(fixed, fixed + sizeof fixed, double(v), std::chars_format::fixed, digits);
+    if (r.ec == std::errc()) {
+        float back = 0.0f;
+        const auto parsed = std::from_chars(fixed, r.ptr, back);
+        if (parsed.ec == std::errc() && std::memcmp(&back, &v, sizeof v) == 0) {
+            std::memcpy(b, fixed, size_t(r.ptr - fixed));
+            return b + (r.ptr - fixed);
         }
     }
-    // The shortest text that reads back as v, fixed or with an exponent.
-    return std::to_chars(b, e, v).ptr;
+    return shortest.ptr;
 }
 
 QString CsvFormat::field(const QString &name)

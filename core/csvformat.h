@@ -13,8 +13,8 @@ public:
     // Room format_value needs.
     static constexpr int kValueRoom = 64;
 
-    // Writes v at b: with `decimals` fixed digits (six when negative) when
-    // that text reads back as v, else the shortest text that does; "nan", "inf", "-inf". Answers
+    // Writes v at b: with `decimals` decimals (six when negative) when such
+    // a text reads back as v, else the shortest text that does; "nan", "inf", "-inf". Answers
     // the end of the text.
     static char *format_value(char *b, float v, int decimals);
     // A name as a field: quoted (quotes doubled) when it holds a comma, a

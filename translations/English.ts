@@ -478,6 +478,10 @@
         <source>清空数据</source>
         <translation>Clear data</translation>
     </message>
+    <message>
+        <source>每个通道保留的数据行数；占用内存约 %1</source>
+        <translation>Rows kept per channel; they take about %1</translation>
+    </message>
 </context>
 <context>
     <name>CommandButton</name>
@@ -726,6 +730,30 @@
     <message>
         <source>引擎 %1 可从这些字节解码出 %2 个通道的数据行: 在连接页中选择它</source>
         <translation>engine %1 would decode rows of %2 channels from these bytes: choose it on the connection page</translation>
+    </message>
+    <message>
+        <source>第 %1 行第 %2 列</source>
+        <translation>line %1 column %2</translation>
+    </message>
+    <message>
+        <source>%1 行过长</source>
+        <translation>%1 overlong lines</translation>
+    </message>
+    <message>
+        <source>（文件共 %1 行，缓冲区只容纳最新的 %2 行）</source>
+        <translation> (the file has %1 rows; the buffer holds the newest %2)</translation>
+    </message>
+    <message>
+        <source>；%1 个字段不是数字，已记为空缺: %2</source>
+        <translation>; %1 fields are no numbers and were left as gaps: %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>缓冲区 %1 行需要 %2 MB 内存，本机可用内存只够 %3 行</source>
+        <translation>A buffer of %1 rows needs %2 MB of memory; the free memory holds only %3 rows</translation>
     </message>
 </context>
 <context>
@@ -2364,6 +2392,30 @@
     <message>
         <source>分离窗格</source>
         <translation>Detach panes</translation>
+    </message>
+    <message>
+        <source>文件有 %1 行数据，缓冲区只能容纳 %2 行。</source>
+        <translation>The file has %1 rows; the buffer holds %2.</translation>
+    </message>
+    <message>
+        <source>本机内存不够扩大缓冲区。</source>
+        <translation> There is not enough free memory to grow the buffer.</translation>
+    </message>
+    <message>
+        <source>只载入最新的 %1 行</source>
+        <translation>Load the newest %1 rows</translation>
+    </message>
+    <message>
+        <source>本机内存最多容纳 %1 行。</source>
+        <translation> The free memory holds at most %1 rows.</translation>
+    </message>
+    <message>
+        <source>扩大缓冲区到 %1 行（约 %2 MB 内存）吗？</source>
+        <translation> Grow the buffer to %1 rows (about %2 MB of memory)?</translation>
+    </message>
+    <message>
+        <source>扩大缓冲区</source>
+        <translation>Grow the buffer</translation>
     </message>
 </context>
 </TS>

@@ -478,6 +478,10 @@
         <source>清空数据</source>
         <translation>清空資料</translation>
     </message>
+    <message>
+        <source>每个通道保留的数据行数；占用内存约 %1</source>
+        <translation>每個通道保留的資料列數；佔用記憶體約 %1</translation>
+    </message>
 </context>
 <context>
     <name>CommandButton</name>
@@ -726,6 +730,30 @@
     <message>
         <source>引擎 %1 可从这些字节解码出 %2 个通道的数据行: 在连接页中选择它</source>
         <translation>引擎 %1 可從這些位元組解碼出 %2 個通道的資料列: 在連線頁中選擇它</translation>
+    </message>
+    <message>
+        <source>第 %1 行第 %2 列</source>
+        <translation>第 %1 列第 %2 欄</translation>
+    </message>
+    <message>
+        <source>%1 行过长</source>
+        <translation>%1 列過長</translation>
+    </message>
+    <message>
+        <source>（文件共 %1 行，缓冲区只容纳最新的 %2 行）</source>
+        <translation>（檔案共 %1 列，緩衝區只容納最新的 %2 列）</translation>
+    </message>
+    <message>
+        <source>；%1 个字段不是数字，已记为空缺: %2</source>
+        <translation>；%1 個欄位不是數字，已記為空缺: %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>缓冲区 %1 行需要 %2 MB 内存，本机可用内存只够 %3 行</source>
+        <translation>緩衝區 %1 列需要 %2 MB 記憶體，本機可用記憶體只夠 %3 列</translation>
     </message>
 </context>
 <context>
@@ -2364,6 +2392,30 @@
     <message>
         <source>分离窗格</source>
         <translation>分離窗格</translation>
+    </message>
+    <message>
+        <source>文件有 %1 行数据，缓冲区只能容纳 %2 行。</source>
+        <translation>檔案有 %1 列資料，緩衝區只能容納 %2 列。</translation>
+    </message>
+    <message>
+        <source>本机内存不够扩大缓冲区。</source>
+        <translation>本機記憶體不夠擴大緩衝區。</translation>
+    </message>
+    <message>
+        <source>只载入最新的 %1 行</source>
+        <translation>只載入最新的 %1 列</translation>
+    </message>
+    <message>
+        <source>本机内存最多容纳 %1 行。</source>
+        <translation>本機記憶體最多容納 %1 列。</translation>
+    </message>
+    <message>
+        <source>扩大缓冲区到 %1 行（约 %2 MB 内存）吗？</source>
+        <translation>擴大緩衝區到 %1 列（約 %2 MB 記憶體）嗎？</translation>
+    </message>
+    <message>
+        <source>扩大缓冲区</source>
+        <translation>擴大緩衝區</translation>
     </message>
 </context>
 </TS>

@@ -59,7 +59,8 @@ Popup {
             objectName: "alertText"
             width: panel.availableWidth
             text: panel.message
-            wrapMode: Text.WrapAnywhere
+            // Words stay whole (numbers too); a path longer than a line is broken anywhere.
+            wrapMode: Text.Wrap
             elide: Text.ElideNone
         }
         Row {

@@ -59,7 +59,7 @@ Rectangle {
             objectName: "bufferSize"
             Layout.preferredWidth: 130
             from: 1
-            to: 100000000
+            to: 2000000000
             stepSize: 10000
             value: datahub_global.size
             onValueModified: bar.resize(value)

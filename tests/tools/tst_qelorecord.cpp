@@ -301,6 +301,25 @@ private slots:
             QCOMPARE(int(v[0].toDouble() + 256 * v[1].toDouble() + 65536 * v[2].toDouble()), i - 1);
         }
     }
+
+    // A FIFO that no reader opens: the recorder waits for one, says so, and
+    // Ctrl+C still ends it with exit code 4 and the reason.
+    void fifoWithoutReaderStillStops()
+    {
+        const QString fifo = dir_.filePath("noreader.fifo");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QProcess rec;
+        rec.start(program_, {"--link", "demo", "--csv", fifo});
+        QVERIFY(rec.waitForStarted(10000));
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += rec.readAllStandardError()).contains("waiting for a reader of"), 10000);
+        QCOMPARE(rec.state(), QProcess::Running);
+        ::kill(pid_t(rec.processId()), SIGINT);
+        QVERIFY(rec.waitForFinished(5000));
+        QCOMPARE(rec.exitCode(), 4);
+        err += rec.readAllStandardError();
+        QVERIFY2(err.contains("no reader opened it before the stop"), err.constData());
+    }
 #endif
 
     // --time-column leads each row with its arrival time, absolute or

@@ -49,6 +49,22 @@ class Tst_TextStreams : public QObject
         return out;
     }
 
+    // Rows pandas reads from each file of a recording (-1 when it fails).
+    static QList<int> pandas_rows(const QString &path)
+    {
+        QList<int> out;
+        for (int n = 1;; ++n) {
+            const QString file = n == 1 ? path : QString(path).replace(".csv", "." + QString::number(n) + ".csv");
+            if (!QFile::exists(file))
+                break;
+            QProcess p;
+            p.start("/usr/bin/python3", {"-c", "import sys, pandas; print(len(pandas.read_csv(sys.argv[1])))", file});
+            p.waitForFinished(60000);
+            out << (p.exitCode() == 0 ? p.readAllStandardOutput().trimmed().toInt() : -1);
+        }
+        return out;
+    }
+
     static bool same(double got, double want)
     {
         if (std::isnan(want))
@@ -115,6 +131,10 @@ private slots:
         QCOMPARE(rec.exitCode(), 0);
         const auto rows = csv_rows(csv);
         QCOMPARE(rows.size(), lines + 1);
+        // A file per width, each one that pandas reads whole.
+        const QList<int> in_pandas = pandas_rows(csv);
+        QCOMPARE(in_pandas.size(), 3);
+        QCOMPARE(in_pandas[0] + in_pandas[1] + in_pandas[2], lines + 1);
         // Written before the third channel came: two fields.
         QCOMPARE(rows[0].size(), 2);
         QVERIFY(same(rows[0][0], 0.75) && same(rows[0][1], 12.5));
