@@ -127,7 +127,12 @@ QString DataHub::name_for(int pos) const
         return user_names_[size_t(pos)];
     if (pos < stream_names_.size() && !stream_names_.at(pos).isEmpty())
         return stream_names_.at(pos);
-    return QStringLiteral("I");
+    return default_name(pos);
+}
+
+QString DataHub::default_name(int pos)
+{
+    return QStringLiteral("CH%1").arg(pos + 1);
 }
 
 QStringList DataHub::user_names() const

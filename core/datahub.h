@@ -299,7 +299,7 @@ private:
         int decimal = -7;
         bool if_draws = true;
         QColor color{QStringLiteral("#FFFFFF")};
-        QString name{QStringLiteral("I")};
+        QString name; // set when the channel is made
     };
 
     // Callers hold the data lock.
@@ -309,6 +309,8 @@ private:
     // The name a channel takes: the user's, the stream's, or the default.
     // The caller holds the attribute lock.
     QString name_for(int pos) const;
+    // "CH1", "CH2", ...: names that tell channels apart before anyone names them.
+    static QString default_name(int pos);
     void take_received(const char *data, int length, const QDateTime &time, bool message);
     void decode_pass(const QDateTime &receive_time);
     // Takes the engine's channel names when they changed (answers whether).

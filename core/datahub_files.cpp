@@ -268,7 +268,7 @@ void DataHub::load_job()
         std::unique_lock<std::shared_mutex> attrs(attr_lock_);
         for (size_t j = 0; j < channels_.size(); ++j)
             channels_[j].name = int(j) < names.size() && !names.at(int(j)).isEmpty() ? names.at(int(j))
-                                                                                     : QStringLiteral("I");
+                                                                                     : default_name(int(j));
     }
     file.close();
     emit_deferred();

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "widgettools.js" as Tools
 
 // Binds a widget to one of the hub's channels: the widget's `ch` (-1: none).
 MyMenu {
@@ -14,7 +15,7 @@ MyMenu {
         model: Math.max(8, menu.names.length)
         MyMenuItem {
             objectName: menu.objectName + "Item" + index
-            text: "CH" + (index + 1) + (index < menu.names.length && menu.names[index] !== "" ? ": " + menu.names[index] : "")
+            text: Tools.menu_name(menu.names, index)
             checkable: true
             checked: menu.target !== null && menu.target[menu.member] === index
             onTriggered: menu.target[menu.member] = index

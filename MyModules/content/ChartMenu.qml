@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "widgettools.js" as Tools
 
 // The chart widget's menu (right click on the plot). `view` is the chart
 // widget: its members and functions are what the entries drive.
@@ -172,7 +173,7 @@ MyMenu {
             model: linesMenu.names.length
             MyMenuItem {
                 objectName: "lineItem" + index
-                text: "CH" + (index + 1) + (linesMenu.names[index] !== "" ? ": " + linesMenu.names[index] : "")
+                text: Tools.menu_name(linesMenu.names, index)
                 checkable: true
                 checked: chartMenu.view !== null && chartMenu.view.shows_line(index)
                 onTriggered: {

@@ -65,8 +65,10 @@ Rectangle {
             onValueModified: bar.resize(value)
             tip: qsTr("每个通道保留的数据行数；占用内存约 %1").arg(bar.memory_text(value))
         }
+        // In a narrow bar the size's tip says it, leaving room for the controls.
         MyText {
             objectName: "bufferMemory"
+            visible: bar.width >= 760
             text: bar.memory_text(datahub_global.size)
             color: theme.fontColorBar
             font.family: g_settings.fontFamilyNumber

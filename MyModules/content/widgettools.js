@@ -42,6 +42,12 @@ function snap(v, lo, hi, step) {
     return Number(v.toPrecision(12))
 }
 
+// "CHn: name", or "CHn" alone while the channel has its default name.
+function menu_name(names, ch) {
+    var label = "CH" + (ch + 1)
+    return ch < names.length && names[ch] !== "" && names[ch] !== label ? label + ": " + names[ch] : label
+}
+
 // The channel's name, or "CHn" before it exists.
 function channel_name(names, ch) {
     return ch >= 0 && ch < names.length && names[ch] !== "" ? names[ch] : "CH" + (ch + 1)

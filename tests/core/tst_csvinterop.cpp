@@ -161,7 +161,7 @@ print(json.dumps({"names": list(df.columns), "cols": cols, "dict_keys": list(dic
         QTest::newRow("bom") << "df.to_csv(p, index=False, encoding='utf-8-sig')" << abc;
         QTest::newRow("cr only") << "df.to_csv(p, index=False, lineterminator='\\r')" << abc;
         QTest::newRow("crlf") << "df.to_csv(p, index=False, lineterminator='\\r\\n')" << abc;
-        QTest::newRow("no header") << "df.to_csv(p, index=False, header=False)" << QStringList{"I", "I", "I"};
+        QTest::newRow("no header") << "df.to_csv(p, index=False, header=False)" << QStringList{"CH1", "CH2", "CH3"};
         QTest::newRow("na_rep NA") << "df.to_csv(p, index=False, na_rep='NA')" << abc;
     }
 

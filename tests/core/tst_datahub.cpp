@@ -42,7 +42,7 @@ private slots:
         QCOMPARE(hub.effective_size(), 1);
         QCOMPARE(hub.head(), 1.0);
         for (int c = 0; c < 4; ++c) {
-            QCOMPARE(hub.names().at(c), QString("I"));
+            QCOMPARE(hub.names().at(c), QString("CH%1").arg(c + 1));
             QCOMPARE(hub.color(c), QColor("#FFFFFF"));
             QCOMPARE(hub.scale(c), 1.0);
             QCOMPARE(hub.offset(c), 0.0);
@@ -169,13 +169,13 @@ private slots:
         hub.set_size(100);
         hub.set_user_names({"", "pressure"});
         rows(hub, 1, 3);
-        QCOMPARE(hub.names(), (QList<QString>{"I", "pressure", "I"}));
+        QCOMPARE(hub.names(), (QList<QString>{"CH1", "pressure", "CH3"}));
         QSignalSpy renamed(&hub, SIGNAL(name_changed(int, QString)));
         hub.set_name(2, "flow");
         QCOMPARE(hub.user_names(), (QStringList{"", "pressure", "flow"}));
         hub.set_name(1, "");
         QCOMPARE(hub.user_names(), (QStringList{"", "", "flow"}));
-        QCOMPARE(hub.names(), (QList<QString>{"I", "I", "flow"}));
+        QCOMPARE(hub.names(), (QList<QString>{"CH1", "CH2", "flow"}));
         QCOMPARE(renamed.count(), 2);
         hub.set_name(7, "nothing"); // not a channel
         QCOMPARE(hub.user_names(), (QStringList{"", "", "flow"}));
@@ -312,7 +312,7 @@ private slots:
             QCOMPARE(hub.color(pos), QColor("#123456"));
         }
         QCOMPARE(any.count() + names.count() + colors.count() + draws.count(), 0);
-        QCOMPARE(hub.names(), (QList<QString>{"I", "I"}));
+        QCOMPARE(hub.names(), (QList<QString>{"CH1", "CH2"}));
     }
 
     void settersStoreAndSignal()

@@ -121,7 +121,7 @@ private slots:
         DataHub hub;
         QVERIFY(hub.loadFrom(path("ragged.csv"), false));
         QVERIFY(hub.wait_job(10000));
-        QCOMPARE(hub.names(), (QList<QString>{"p", "q", "I"}));
+        QCOMPARE(hub.names(), (QList<QString>{"p", "q", "CH3"}));
         QCOMPARE(hub.effective_size(), 3);
         hub.lockDatas();
         const int last = hub.size() - 1;

@@ -66,7 +66,7 @@ private slots:
             }
             const QList<QString> names = hub.names();
             for (const QString &n : names)
-                bad += !(n == "I" || n == "ch");
+                bad += !(n.startsWith("CH") || n == "ch");
             bad += hub.rt_values().size() > 16;
             bad += hub.num_lines() > 16;
             // Readers of the rings hold the data lock, like the renderer.

@@ -92,7 +92,7 @@ private slots:
         const QList<QByteArray> lines = csv_lines(csv);
         QVERIFY(lines.size() > 100);
         // Columns keep apart in readers that key them by name.
-        QCOMPARE(lines.first(), QByteArray("I,I.2,I.3,I.4,I.5\r"));
+        QCOMPARE(lines.first(), QByteArray("CH1,CH2,CH3,CH4,CH5\r"));
         const double pi = 3.141592653589793;
         for (int k = 1; k < lines.size(); ++k) {
             QVERIFY(lines[k].endsWith('\r'));

@@ -49,6 +49,17 @@ class Tst_TextStreams : public QObject
         return out;
     }
 
+    // qelo-record with TextValues as the TCP client of `server`, stopping
+    // after `rows` rows; answers the device's end of the connection.
+    QTcpSocket *record_from(QTcpServer &server, QProcess &rec, const QString &csv, int rows)
+    {
+        rec.start(program_, {"--link", "tcp-client", "--server-port", QString::number(server.serverPort()),
+                             "--engine", "TextValues", "--rows", QString::number(rows), "--csv", csv});
+        if (!rec.waitForStarted(10000) || !server.waitForNewConnection(10000))
+            return nullptr;
+        return server.nextPendingConnection();
+    }
+
     // Rows pandas reads from each file of a recording (-1 when it fails).
     static QList<int> pandas_rows(const QString &path)
     {
@@ -158,11 +169,8 @@ private slots:
         const QString csv = dir_.filePath("labels.csv");
         const int lines = 2000;
         QProcess rec;
-        rec.start(program_, {"--link", "tcp-client", "--server-port", QString::number(server.serverPort()),
-                             "--engine", "TextValues", "--rows", QString::number(lines), "--csv", csv});
-        QVERIFY(rec.waitForStarted(10000));
-        QVERIFY(server.waitForNewConnection(10000));
-        QTcpSocket *peer = server.nextPendingConnection();
+        QTcpSocket *peer = record_from(server, rec, csv, lines);
+        QVERIFY(peer);
         QByteArray stream = "\r\nBooting sensor v1.2\r";
         for (int i = 0; i < lines; ++i) {
             if (i % 3 == 0)
@@ -279,11 +287,8 @@ private slots:
             ++lines;
         }
         QProcess rec;
-        rec.start(program_, {"--link", "tcp-client", "--server-port", QString::number(server.serverPort()),
-                             "--engine", "TextValues", "--rows", QString::number(lines), "--csv", csv});
-        QVERIFY(rec.waitForStarted(10000));
-        QVERIFY(server.waitForNewConnection(10000));
-        QTcpSocket *peer = server.nextPendingConnection();
+        QTcpSocket *peer = record_from(server, rec, csv, lines);
+        QVERIFY(peer);
         QElapsedTimer clock;
         clock.start();
         const int slice = 2 * 1024 * 1024 / 20;

@@ -211,6 +211,15 @@ protected:
         QVERIFY(click("closeButton"));
         QTRY_VERIFY(!window_->isVisible());
     }
+    // Closes the window (it saves its state) and starts the scene again, in
+    // English.
+    void restart()
+    {
+        close_window();
+        unload_scene();
+        QVERIFY(load_scene());
+        translator_->select_language(0);
+    }
 
     QObject *pal() { return object("protocalAndLink"); }
     RingBufferWave *chart() { return qobject_cast<RingBufferWave *>(object("ringBufferWave")); }

@@ -71,14 +71,6 @@ class Tst_Capture : public QObject, public WidgetScene
         return write(file, capture) ? file : QString();
     }
 
-    void restart()
-    {
-        close_window();
-        unload_scene();
-        QVERIFY(load_scene());
-        translator_->select_language(0);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -325,7 +317,7 @@ private slots:
         dismiss_alert();
         QList<QByteArray> lines = read(saved + ".csv").split('\n');
         QCOMPARE(lines.size(), 5002);
-        QCOMPARE(lines[0], QByteArray("time,I,I\r"));
+        QCOMPARE(lines[0], QByteArray("time,CH1,CH2\r"));
         // The replayed chunks arrive now, in order.
         qint64 before = 0;
         for (int r = 1; r <= 5000; ++r) {

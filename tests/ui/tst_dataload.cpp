@@ -25,14 +25,6 @@ class Tst_DataLoad : public QObject, public MainScene
 
     QString alert_text() { return item("alertText")->property("text").toString(); }
 
-    void restart()
-    {
-        close_window();
-        unload_scene();
-        QVERIFY(load_scene());
-        translator_->select_language(0);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -72,7 +64,7 @@ private slots:
         QTRY_COMPARE(hub_->effective_size(), 60000);
         QCOMPARE(hub_->size(), 60000);
         QTRY_COMPARE(item("bufferSize")->property("value").toInt(), 60000);
-        QVERIFY(item("bufferMemory")->property("text").toString().endsWith("MB"));
+        QVERIFY(item("bufferMemory", false)->property("text").toString().endsWith("MB"));
         hub_->lockDatas();
         QCOMPARE(hub_->value(0, 0), 0.0f);
         hub_->unlockDatas();

@@ -58,14 +58,6 @@ class Tst_TextLink : public QObject, public WidgetScene
         return out;
     }
 
-    void restart()
-    {
-        close_window();
-        unload_scene();
-        QVERIFY(load_scene());
-        translator_->select_language(0);
-    }
-
 private slots:
     void initTestCase()
     {

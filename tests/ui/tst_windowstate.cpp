@@ -232,7 +232,7 @@ private slots:
         QVERIFY(same(json(config_file()).value("ctx"), before));
         QVERIFY(same(json(tabviews_file()).value("ctx"), tabs_before));
         const QByteArray data = read(data_file());
-        QVERIFY(data.startsWith("Temperature,I,I,I,I\r\n"));
+        QVERIFY(data.startsWith("Temperature,CH2,CH3,CH4,CH5\r\n"));
         QCOMPARE(data.count('\n'), rows + 1);
         unload_scene();
 
