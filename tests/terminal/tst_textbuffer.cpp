@@ -134,12 +134,15 @@ private slots:
         QCOMPARE(rig.shown(), text);
     }
 
+    // A line that arrives in several reads is one line, stamped when it
+    // began; the next line gets its own stamp.
     void split_character_with_stamps()
     {
         Rig rig(true);
         rig.rx("ab\xE4", false, t0_);
-        rig.rx("\xB8\xAD" "cd", false, t0_);
-        QCOMPARE(rig.shown(), QString::fromUtf8("\n") + stamp(t0_) + QString::fromUtf8("ab\xE4\xB8\xAD\n") + stamp(t0_) + "cd");
+        const QDateTime t1 = t0_.addMSecs(250);
+        rig.rx("\xB8\xAD" "cd\nef", false, t1);
+        QCOMPARE(rig.shown(), QString::fromUtf8("\n") + stamp(t0_) + QString::fromUtf8("ab\xE4\xB8\xAD" "cd\n") + stamp(t1) + "ef");
     }
 
     void unfinished_character_fallback()
@@ -170,7 +173,9 @@ private slots:
         rig.buffer.AppendErrorText("E");
         QCOMPARE(rig.shown(), QStringLiteral("41 42 0A 1B [Batch size=2]\n31 32 \ndone\n\nE"));
         rig.buffer.set_if_show_hex(false);
-        QCOMPARE(rig.shown(), QStringLiteral("AB\n\x1B[Batch size=2]\n12\ndone\n\nE"));
+        // The escape that waits for the rest of its sequence is not shown,
+        // and our own summary is not taken for that rest.
+        QCOMPARE(rig.shown(), QStringLiteral("AB\n[Batch size=2]\n12\ndone\n\nE"));
 
         Rig stamped(true);
         stamped.buffer.set_if_show_hex(true);
@@ -435,7 +440,9 @@ private slots:
         rig.rx("mR\x1B[999");
         rig.rx(QByteArray("\0\x1B[2J\xC0\xAF", 7));
         const QString s = rig.shown();
-        QCOMPARE(s, QString::fromUtf8("R\x1B[999") + QChar(0) + QString::fromUtf8("\x1B[2J\xEF\xBF\xBD\xEF\xBF\xBD"));
+        // Sequences are consumed whole, whatever reads they came in; a NUL
+        // inside one draws nothing; bytes that are no UTF-8 show as such.
+        QCOMPARE(s, QString::fromUtf8("R\xEF\xBF\xBD\xEF\xBF\xBD"));
         QCOMPARE(rig.format_of("R").foreground().color(), QColor(Qt::darkRed));
     }
 
