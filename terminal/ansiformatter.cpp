@@ -75,14 +75,14 @@ public:
             run_.append(QLatin1Char('\n'));
     }
 
-    void sgr(const QVector<int> &codes, const QString &) override
+    void sgr(const int *codes, int count) override
     {
         flush();
         if (!formatted_) {
             formatted_ = true;
             format_ = default_;
         }
-        for (AnsiFormatter::ParamIter it = codes.cbegin(), end = codes.cend(); it != end;) {
+        for (AnsiFormatter::ParamIter it = codes, end = codes + count; it != end;) {
             const int code = *it++;
             AnsiFormatter::apply_sgr_code(code, it, end, format_, default_, palette_);
         }

@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QString>
 #include <QTextCharFormat>
-#include <QVector>
 #include <array>
 
 class QTextDocument;
@@ -15,8 +14,7 @@ class QTextDocument;
 class AnsiFormatter
 {
 public:
-    using Params = QVector<int>;
-    using ParamIter = Params::const_iterator;
+    using ParamIter = const int *;
     // The 16 colours of codes 30 to 37 (normal, 0 to 7) and their bright
     // forms (8 to 15).
     using Palette = std::array<QColor, 16>;

@@ -10,21 +10,37 @@ const ushort kSub = 0x1A;
 const ushort kBel = 0x07;
 const ushort kDel = 0x7F;
 
-// Beyond these a sequence is no longer kept: a CSI's parameters stop being
-// read, an unterminated string ends and what follows shows as text again.
-const int kMaxParams = 256;
+// An unterminated string ends after this many characters, and what follows
+// shows as text again.
 const int kMaxString = 4096;
 
-bool printable(ushort c)
+bool shown(ushort c)
 {
-    return c >= 0x20 ? c != kDel && (c < 0x80 || c > 0x9F) : c == '\t';
+    return c - 0x20u < 0x5Fu || c >= 0xA0 || c == '\t';
 }
 
-int number(const QChar *b, const QChar *e)
+// Controls a sink hears of; the others draw nothing.
+bool significant(ushort c)
+{
+    return c == '\n' || c == '\r' || c == '\b' || c == 0x0B || c == 0x0C;
+}
+
+// What the text around it goes on through: controls that draw nothing and
+// C1 codes that begin nothing.
+bool dropped(ushort c)
+{
+    if (c < 0x20)
+        return c != kEsc && !significant(c);
+    if (c == kDel)
+        return true;
+    return c >= 0x80 && c <= 0x9F && c != 0x90 && c != 0x98 && c != 0x9B && c != 0x9D && c != 0x9E && c != 0x9F;
+}
+
+int number(const ushort *b, const ushort *e)
 {
     long long v = 0;
-    for (const QChar *p = b; p != e; ++p) {
-        const ushort c = p->unicode();
+    for (const ushort *p = b; p != e; ++p) {
+        const ushort c = *p;
         if (c < '0' || c > '9')
             return 0;
         v = v * 10 + (c - '0');
@@ -39,14 +55,14 @@ int number(const QChar *b, const QChar *e)
 void EscapeParser::reset()
 {
     state_ = Ground;
-    params_.clear();
+    param_count_ = 0;
 }
 
 void EscapeParser::begin(State s)
 {
     state_ = s;
     if (s == Csi) {
-        params_.clear();
+        param_count_ = 0;
         csi_plain_ = true;
         csi_overlong_ = false;
     } else if (s == Osc || s == String) {
@@ -58,6 +74,23 @@ void EscapeParser::feed(const QChar *p, int n, Sink &sink)
 {
     int i = 0;
     while (i < n) {
+        if (state_ == Csi) {
+            // Parameters in a tight loop: colours come by the dozen a line.
+            while (i < n) {
+                const ushort c = p[i].unicode();
+                if (c < 0x30 || c > 0x3F)
+                    break;
+                if (c >= '<' && param_count_ > 0)
+                    csi_plain_ = false;
+                if (param_count_ < kMaxParams)
+                    params_[param_count_++] = c;
+                else
+                    csi_overlong_ = true;
+                ++i;
+            }
+            if (i >= n)
+                break;
+        }
         if (state_ != Ground) {
             if (step(p[i].unicode(), sink))
                 ++i;
@@ -66,10 +99,25 @@ void EscapeParser::feed(const QChar *p, int n, Sink &sink)
             continue;
         }
         const int run = i;
-        while (i < n && printable(p[i].unicode()))
+        while (i < n && shown(p[i].unicode()))
             ++i;
-        if (i > run)
+        if (i < n && dropped(p[i].unicode())) {
+            // Text with controls in it that draw nothing goes out as one run.
+            scratch_.resize(n - run);
+            QChar *out = scratch_.data();
+            for (int k = run; k < i; ++k)
+                *out++ = p[k];
+            for (; i < n; ++i) {
+                const ushort c = p[i].unicode();
+                if (shown(c))
+                    *out++ = p[i];
+                else if (!dropped(c))
+                    break;
+            }
+            sink.text(scratch_.constData(), int(out - scratch_.constData()));
+        } else if (i > run) {
             sink.text(p + run, i - run);
+        }
         if (i >= n)
             break;
         const ushort c = p[i++].unicode();
@@ -81,7 +129,7 @@ void EscapeParser::feed(const QChar *p, int n, Sink &sink)
             begin(Osc);
         else if (c == 0x90 || c == 0x98 || c == 0x9E || c == 0x9F)
             begin(String);
-        else if (c < 0x20)
+        else if (significant(c))
             sink.control(c);
     }
 }
@@ -107,7 +155,7 @@ bool EscapeParser::step(ushort c, Sink &sink)
         else if (c == kEsc || c == kDel)
             ; // a new escape replaces this one; DEL is ignored
         else if (c < 0x20)
-            sink.control(c);
+            control(c, sink);
         else
             return false;
         return true;
@@ -117,7 +165,7 @@ bool EscapeParser::step(ushort c, Sink &sink)
         else if (c == kEsc)
             begin(Escape);
         else if (c < 0x20)
-            sink.control(c);
+            control(c, sink);
         else if (c >= 0x80)
             return false;
         return true;
@@ -126,10 +174,10 @@ bool EscapeParser::step(ushort c, Sink &sink)
             end_csi(c, sink);
             state_ = Ground;
         } else if (c >= 0x30 && c <= 0x3F) {
-            if ((c >= '<' && c <= '?') && !params_.isEmpty())
+            if ((c >= '<' && c <= '?') && param_count_ > 0)
                 csi_plain_ = false;
-            if (params_.size() < kMaxParams)
-                params_.append(QChar(c));
+            if (param_count_ < kMaxParams)
+                params_[param_count_++] = c;
             else
                 csi_overlong_ = true;
         } else if (c >= 0x20 && c <= 0x2F) {
@@ -137,7 +185,7 @@ bool EscapeParser::step(ushort c, Sink &sink)
         } else if (c == kEsc) {
             begin(Escape);
         } else if (c < 0x20) {
-            sink.control(c);
+            control(c, sink);
         } else if (c != kDel) {
             return false;
         }
@@ -168,69 +216,75 @@ bool EscapeParser::step(ushort c, Sink &sink)
     return false;
 }
 
+void EscapeParser::control(ushort c, Sink &sink)
+{
+    if (significant(c))
+        sink.control(c);
+}
+
 void EscapeParser::end_csi(ushort final, Sink &sink)
 {
-    const bool private_marker = !params_.isEmpty() && params_.at(0).unicode() >= '<';
+    const bool private_marker = param_count_ > 0 && params_[0] >= '<';
     if (!csi_plain_ || private_marker || csi_overlong_)
         return;
     if (final == 'm') {
-        sgr_codes(params_, codes_);
-        sink.sgr(codes_, params_);
+        const int count = sgr_codes(params_, params_ + param_count_, codes_);
+        sink.sgr(codes_, count);
     } else if (final == 'K') {
         sink.erase_line();
     }
 }
 
-void EscapeParser::sgr_codes(const QString &params, QVector<int> &out)
+int EscapeParser::sgr_codes(const ushort *p, const ushort *end, int *out)
 {
-    out.clear();
-    const QChar *p = params.constData();
-    const QChar *end = p + params.size();
+    int count = 0;
+    auto append = [&](int v) { out[count++] = v; };
     // Each ';' separated group; its ':' parts are sub-parameters (no
     // known form has more than six).
     const int kMaxParts = 8;
-    const QChar *cuts[kMaxParts];
-    for (const QChar *g = p;;) {
-        const QChar *ge = g;
-        while (ge != end && ge->unicode() != ';')
+    const ushort *cuts[kMaxParts];
+    for (const ushort *g = p;;) {
+        const ushort *ge = g;
+        while (ge != end && *ge != ';')
             ++ge;
         int parts = 0;
         cuts[parts++] = g;
-        for (const QChar *q = g; q != ge; ++q)
-            if (q->unicode() == ':' && parts < kMaxParts)
+        for (const ushort *q = g; q != ge; ++q)
+            if (*q == ':' && parts < kMaxParts)
                 cuts[parts++] = q + 1;
         auto part = [&](int k) {
-            const QChar *b = cuts[k];
-            const QChar *e = k + 1 < parts ? cuts[k + 1] - 1 : ge;
+            const ushort *b = cuts[k];
+            const ushort *e = k + 1 < parts ? cuts[k + 1] - 1 : ge;
             // Only the digits up to a further ':' (beyond the kept parts).
-            const QChar *stop = b;
-            while (stop != e && stop->unicode() != ':')
+            const ushort *stop = b;
+            while (stop != e && *stop != ':')
                 ++stop;
             return number(b, stop);
         };
         const int head = part(0);
         if (parts == 1) {
-            out.append(head);
+            append(head);
         } else if (head == 38 || head == 48) {
             const int selector = part(1);
-            out.append(head);
-            out.append(selector);
+            append(head);
+            append(selector);
             if (selector == 5 && parts > 2) {
-                out.append(part(2));
+                append(part(2));
             } else if (selector == 2) {
                 // 38:2:r:g:b, or 38:2:space:r:g:b with a colour-space id.
                 const int first = parts >= 6 ? 3 : 2;
                 for (int k = first; k < parts && k < first + 3; ++k)
-                    out.append(part(k));
+                    append(part(k));
             }
         } else if (head == 4) {
             // Underline styles: 4:0 ends it, any other style is underline.
-            out.append(part(1) == 0 ? 24 : 4);
+            append(part(1) == 0 ? 24 : 4);
         } else {
-            out.append(head);
+            append(head);
         }
         if (ge == end)
             break;
         g = ge + 1;
     }
+    return count;
 }

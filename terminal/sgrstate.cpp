@@ -1,6 +1,7 @@
 #include "sgrstate.h"
 
 #include <utility>
+#include <vector>
 
 #include "escapeparser.h"
 
@@ -9,46 +10,39 @@ SgrState::SgrState()
     memo_state_[0] = cur_;
     memo_text_[0] = write(cur_);
     memo_used_ = 1;
+    memo_next_ = 1;
 }
 
 void SgrState::set_base(const QString &codes)
 {
-    QVector<int> list;
-    EscapeParser::sgr_codes(codes, list);
+    const ushort *p = reinterpret_cast<const ushort *>(codes.constData());
+    const int length = qMin(codes.size(), int(EscapeParser::kMaxParams));
+    std::vector<int> list(size_t(EscapeParser::kMaxCodes));
+    const int count = EscapeParser::sgr_codes(p, p + length, list.data());
     base_ = Rendition();
-    apply_to(base_, list, Rendition());
+    apply_to(base_, list.data(), count, Rendition());
 }
 
-void SgrState::apply(const QVector<int> &codes)
+void SgrState::apply(const int *codes, int count)
 {
-    apply_to(cur_, codes, base_);
+    apply_to(cur_, codes, count, base_);
 }
 
 const QString &SgrState::sequence()
 {
-    for (int k = 0; k < memo_used_; ++k) {
-        if (memo_state_[k] == cur_) {
-            for (int j = k; j > 0; --j) {
-                std::swap(memo_state_[j], memo_state_[j - 1]);
-                memo_text_[j].swap(memo_text_[j - 1]);
-            }
-            return memo_text_[0];
-        }
-    }
-    if (memo_used_ < kMemo)
-        ++memo_used_;
-    for (int j = memo_used_ - 1; j > 0; --j) {
-        memo_state_[j] = memo_state_[j - 1];
-        memo_text_[j].swap(memo_text_[j - 1]);
-    }
-    memo_state_[0] = cur_;
-    memo_text_[0] = write(cur_);
-    return memo_text_[0];
+    for (int k = 0; k < memo_used_; ++k)
+        if (memo_state_[k] == cur_)
+            return memo_text_[k];
+    const int k = memo_next_;
+    memo_next_ = (memo_next_ + 1) % kMemo;
+    memo_used_ = qMax(memo_used_, k + 1);
+    memo_state_[k] = cur_;
+    memo_text_[k] = write(cur_);
+    return memo_text_[k];
 }
 
-void SgrState::apply_to(Rendition &r, const QVector<int> &codes, const Rendition &base)
+void SgrState::apply_to(Rendition &r, const int *codes, int count, const Rendition &base)
 {
-    const int count = codes.size();
     for (int i = 0; i < count;) {
         const int code = codes[i++];
         switch (code) {

@@ -2,7 +2,6 @@
 #define SGRSTATE_H
 
 #include <QString>
-#include <QVector>
 
 // The graphic rendition a device has set, kept the way the terminal view
 // draws it, so that it can be written again whole as one sequence that
@@ -17,7 +16,7 @@ public:
     // The base is what the codes make of the document's own format.
     void set_base(const QString &codes);
     void reset() { cur_ = base_; }
-    void apply(const QVector<int> &codes);
+    void apply(const int *codes, int count);
 
     // ESC [ 0 ; ... m drawing the current state.
     const QString &sequence();
@@ -48,17 +47,18 @@ private:
         }
     };
 
-    static void apply_to(Rendition &r, const QVector<int> &codes, const Rendition &base);
+    static void apply_to(Rendition &r, const int *codes, int count, const Rendition &base);
     static QString write(const Rendition &r);
 
     Rendition base_;
     Rendition cur_;
-    // The last states written, newest first: a device switches between a
-    // few of them over and over.
+    // The last states written: a device switches between a few of them
+    // over and over.
     static const int kMemo = 4;
     Rendition memo_state_[kMemo];
     QString memo_text_[kMemo];
     int memo_used_ = 0;
+    int memo_next_ = 0;
 };
 
 #endif

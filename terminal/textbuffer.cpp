@@ -151,7 +151,10 @@ TextBuffer::TextBuffer(QObject *parent)
 
 void TextBuffer::rebuild_colours()
 {
-    stamp_head_ = kReset + QLatin1Char('\n') + colour_of(ansi_time_) + QLatin1Char('[');
+    line_break_ = kReset + QLatin1Char('\n');
+    time_open_ = colour_of(ansi_time_) + QLatin1Char('[');
+    time_close_ = QLatin1Char(']') + kReset + QLatin1Char(' ');
+    stamp_head_ = line_break_ + time_open_;
     const QString *kinds[KindCount] = {&ansi_rx_, &ansi_tx_, &ansi_err_};
     for (int k = 0; k < KindCount; ++k) {
         colour_[k] = colour_of(*kinds[k]);
@@ -165,10 +168,14 @@ void TextBuffer::advance(Ring &ring)
 {
     if (ring.chunks[size_t(ring.index)].size() <= max_size_)
         return;
-    // A chunk begins in the colours the one before it ended in.
-    QString state = last_sequence(ring.chunks[size_t(ring.index)]);
-    if (state.isEmpty())
-        state = ring.states[size_t(ring.index)];
+    // A text chunk begins in the colours the one before it ended in; the
+    // hex view returns to the received text's colour after every piece.
+    QString state;
+    if (&ring == &text_) {
+        state = last_sequence(ring.chunks[size_t(ring.index)]);
+        if (state.isEmpty())
+            state = ring.states[size_t(ring.index)];
+    }
     ring.index = (ring.index + 1) % list_size_;
     ring.chunks[size_t(ring.index)].clear();
     ring.states[size_t(ring.index)] = state;
@@ -215,11 +222,11 @@ void TextBuffer::put(Ring &ring, const QString &s)
 void TextBuffer::write_header(QString &out, Kind kind, int msecs_of_day)
 {
     out.append(stamp_head_);
-    write_time(out, msecs_of_day);
+    out.append(stamp_time(msecs_of_day));
     out.append(stamp_tail_[kind]);
 }
 
-void TextBuffer::write_time(QString &out, int msecs_of_day)
+const QString &TextBuffer::stamp_time(int msecs_of_day)
 {
     if (msecs_of_day != stamp_msecs_) {
         stamp_msecs_ = msecs_of_day;
@@ -233,7 +240,7 @@ void TextBuffer::write_time(QString &out, int msecs_of_day)
                             char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10)};
         stamp_time_ = QString::fromLatin1(t, 12);
     }
-    out.append(stamp_time_);
+    return stamp_time_;
 }
 
 int TextBuffer::complete_pending(const char *data, int length, QString &completed)
@@ -322,12 +329,19 @@ void TextBuffer::flush_tap()
 
 void TextBuffer::write(const QChar *p, int n)
 {
-    if (n <= 0)
-        return;
     // Pieces of one append go to the chunk the append began in, as long as
     // they do not make it much longer than max_size; a single piece longer
     // than a chunk is spread over several.
-    if (line_chunk().size() > 2 * max_size_)
+    QString &chunk = line_chunk();
+    if (n <= max_size_ && chunk.size() <= 2 * max_size_) {
+        chunk.append(p, n);
+        if (tap_)
+            tapped_.append(p, n);
+        return;
+    }
+    if (n <= 0)
+        return;
+    if (chunk.size() > 2 * max_size_)
         advance(text_);
     for (;;) {
         int take = n;
@@ -360,8 +374,7 @@ void TextBuffer::begin_line()
     line_open_ = true;
     if (!stamped_)
         return;
-    QString head = kReset + QLatin1Char('\n');
-    write(head);
+    write(line_break_);
     line_head_ = line_chunk().size();
     restart_line();
 }
@@ -370,15 +383,13 @@ void TextBuffer::begin_line()
 // colours after it.
 void TextBuffer::restart_line()
 {
-    QString head;
     if (stamped_) {
-        head = colour_of(ansi_time_) + QLatin1Char('[');
-        write_time(head, msecs_);
-        head += QLatin1Char(']') + kReset + QLatin1Char(' ');
+        write(time_open_);
+        write(stamp_time(msecs_));
+        write(time_close_);
     }
-    head += device_.sequence();
     device_dirty_ = false;
-    write(head);
+    write(device_.sequence());
     line_text_ = line_chunk().size();
     if (line_head_ > line_text_)
         line_head_ = line_text_;
@@ -460,9 +471,9 @@ void TextBuffer::control(ushort c)
     }
 }
 
-void TextBuffer::sgr(const QVector<int> &codes, const QString &)
+void TextBuffer::sgr(const int *codes, int count)
 {
-    device_.apply(codes);
+    device_.apply(codes, count);
     device_dirty_ = true;
 }
 

@@ -150,14 +150,14 @@ private:
     void advance_both();
     void put(Ring &ring, const QString &s);
     void write_header(QString &out, Kind kind, int msecs_of_day);
-    void write_time(QString &out, int msecs_of_day);
+    const QString &stamp_time(int msecs_of_day);
     int complete_pending(const char *data, int length, QString &completed);
     void rebuild_colours();
 
     // The received text's way into the text ring, as the parser reads it.
     void text(const QChar *p, int n) override;
     void control(ushort c) override;
-    void sgr(const QVector<int> &codes, const QString &params) override;
+    void sgr(const int *codes, int count) override;
     void erase_line() override;
     QString &line_chunk() { return text_.chunks[size_t(text_.index)]; }
     void write(const QChar *p, int n);
@@ -214,6 +214,10 @@ private:
     // its end per kind, the colour per kind, and the return to the rx colour
     // (in the hex view; the text view returns to the device's colours).
     QString stamp_head_;
+    // The same for the text view's lines: the break, and the time's colour.
+    QString line_break_;
+    QString time_open_;
+    QString time_close_;
     QString stamp_tail_[KindCount];
     QString colour_[KindCount];
     QString restore_;

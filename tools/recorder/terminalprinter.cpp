@@ -16,7 +16,7 @@ public:
         if (c == '\n' || c == '\r')
             out_.append(QLatin1Char('\n'));
     }
-    void sgr(const QVector<int> &, const QString &) override {}
+    void sgr(const int *, int) override {}
 
 private:
     QString &out_;
