@@ -49,11 +49,11 @@ void fill(TextBuffer &buffer, int bytes, const QByteArray &line = line64())
 
 } // namespace
 
-// 64-byte text lines with time stamps, both the text and the hex ring filled.
-static void TextAppendLine64(benchmark::State &state)
+// Text lines with time stamps, both the text and the hex ring filled:
+// 64-byte plain lines, and lines with grep's colouring.
+static void TextAppend(benchmark::State &state, const QByteArray &line)
 {
     TextBuffer buffer;
-    const QByteArray line = line64();
     const std::vector<QDateTime> times = stamps();
     size_t i = 0;
     for (auto _ : state) {
@@ -63,23 +63,8 @@ static void TextAppendLine64(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * line.size());
 }
-BENCHMARK(TextAppendLine64)->Name("TextAppend/line64");
-
-// The same with grep's colouring: bytes per second of the coloured stream.
-static void TextAppendGrep(benchmark::State &state)
-{
-    TextBuffer buffer;
-    const QByteArray line = grep_line();
-    const std::vector<QDateTime> times = stamps();
-    size_t i = 0;
-    for (auto _ : state) {
-        buffer.append_received(line.constData(), line.size(), times[i], false);
-        i = (i + 1) % times.size();
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * line.size());
-}
-BENCHMARK(TextAppendGrep)->Name("TextAppend/grep");
+BENCHMARK_CAPTURE(TextAppend, line64, line64())->Name("TextAppend/line64");
+BENCHMARK_CAPTURE(TextAppend, grep, grep_line())->Name("TextAppend/grep");
 
 static void TextAppendBinary4k(benchmark::State &state)
 {

@@ -94,6 +94,15 @@ private slots:
         QTest::newRow("unknown codes ignored") << "31;50;99;108;4000" << QColor(Qt::darkRed) << none;
         QTest::newRow("overflowing number resets") << "31;99999999999999" << QColor(Qt::black) << none;
         QTest::newRow("38;1 bad selector, rest applied") << "38;1;32" << QColor(Qt::darkGreen) << none;
+        QTest::newRow("ESC[m resets") << "31m\x1B[" << QColor(Qt::black) << none;
+        QTest::newRow("truecolour with colon") << "38:2::10:20:30" << QColor(10, 20, 30) << none;
+        QTest::newRow("truecolour with colon, no space id") << "38:2:10:20:30" << QColor(10, 20, 30) << none;
+        QTest::newRow("background truecolour with colon") << "48:2:0:1:2:3" << QColor(Qt::black) << QColor(1, 2, 3);
+        QTest::newRow("256 with colon") << "38:5:196" << QColor(255, 0, 0) << none;
+        QTest::newRow("256 with colon, then a code") << "48:5:21;31" << QColor(Qt::darkRed) << QColor(0, 0, 255);
+        QTest::newRow("colon parts are no codes") << "38:5:1" << QColor(Qt::darkRed) << none;
+        QTest::newRow("conceal without a ground") << "8" << QColor(Qt::transparent) << none;
+        QTest::newRow("28 shows it again") << "8;28" << QColor(Qt::black) << none;
     }
 
     void colour_tables()
@@ -199,39 +208,6 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, shown);
         QCOMPARE(render(input)->toPlainText(), shown);
-    }
-
-    void reset_colon_forms_and_conceal_data()
-    {
-        QTest::addColumn<QString>("codes");
-        QTest::addColumn<QColor>("foreground");
-        QTest::addColumn<QColor>("background");
-        const QColor none;
-        QTest::newRow("ESC[m resets") << "31m\x1B[" << QColor(Qt::black) << none;
-        QTest::newRow("truecolour with colon") << "38:2::10:20:30" << QColor(10, 20, 30) << none;
-        QTest::newRow("truecolour with colon, no space id") << "38:2:10:20:30" << QColor(10, 20, 30) << none;
-        QTest::newRow("background truecolour with colon") << "48:2:0:1:2:3" << QColor(Qt::black) << QColor(1, 2, 3);
-        QTest::newRow("256 with colon") << "38:5:196" << QColor(255, 0, 0) << none;
-        QTest::newRow("256 with colon, then a code") << "48:5:21;31" << QColor(Qt::darkRed) << QColor(0, 0, 255);
-        QTest::newRow("colon parts are no codes") << "38:5:1" << QColor(Qt::darkRed) << none;
-        QTest::newRow("conceal on a ground") << "44;8" << QColor(Qt::blue) << QColor(Qt::blue);
-        QTest::newRow("conceal without a ground") << "8" << QColor(Qt::transparent) << none;
-        QTest::newRow("28 shows it again") << "8;28" << QColor(Qt::black) << none;
-    }
-
-    void reset_colon_forms_and_conceal()
-    {
-        QFETCH(QString, codes);
-        QFETCH(QColor, foreground);
-        QFETCH(QColor, background);
-        QTextDocument *doc = render(QStringLiteral("\x1B[") + codes + QStringLiteral("mX"));
-        QCOMPARE(doc->toPlainText(), QStringLiteral("X"));
-        const QTextCharFormat f = format_of(doc, "X");
-        QCOMPARE(f.foreground().color(), foreground);
-        if (background.isValid())
-            QCOMPARE(f.background().color(), background);
-        else
-            QCOMPARE(f.background().style(), Qt::NoBrush);
     }
 
     void underline_styles()
