@@ -31,9 +31,11 @@ void DataEngineLoader::drop_engine()
     if (guard_) {
         std::lock_guard<DataLock> locker(*guard_);
         engine_ = nullptr;
+        idle_engine_ = nullptr;
         loader_.unload();
     } else {
         engine_ = nullptr;
+        idle_engine_ = nullptr;
         loader_.unload();
     }
 }
@@ -64,12 +66,15 @@ void DataEngineLoader::selectEngine(int index)
     if (QString::fromLatin1(instance->metaObject()->className()) != name_list_.at(index))
         return;
     auto *iface = static_cast<DataEngineInterface *>(instance->qt_metacast(DataEngineInterface_iid));
+    auto *idle = static_cast<EngineIdleInterface *>(instance->qt_metacast(EngineIdleInterface_iid));
     if (guard_) {
         std::lock_guard<DataLock> locker(*guard_);
         engine_ = iface;
+        idle_engine_ = idle;
         engine_name_ = name_list_.at(index);
     } else {
         engine_ = iface;
+        idle_engine_ = idle;
         engine_name_ = name_list_.at(index);
     }
 }

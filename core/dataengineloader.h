@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "engine_interface/dataengineinterface.h"
+#include "engine_interface/engineidleinterface.h"
 
 class DataLock;
 
@@ -24,6 +25,9 @@ public:
     Q_INVOKABLE QString json_for(QString name) const;
 
     DataEngineInterface *engine() const { return engine_; }
+    // The selected engine's optional idle interface, or null; guarded like
+    // engine().
+    EngineIdleInterface *idle_engine() const { return idle_engine_; }
     // The selected engine's name; guarded like engine().
     QString engine_name() const { return engine_name_; }
     // The hub hands its data lock over so that a switch never overlaps a
@@ -39,6 +43,7 @@ private:
     void drop_engine();
 
     DataEngineInterface *engine_ = nullptr;
+    EngineIdleInterface *idle_engine_ = nullptr;
     QString engine_name_;
     QStringList file_list_;
     QStringList name_list_;

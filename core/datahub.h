@@ -228,6 +228,7 @@ signals:
     void use_instance_changed();
     void start_buffer_timer();
     void stop_buffer_timer();
+    void start_idle_timer();
     // Every error text a link reports (also shown in the terminal).
     void link_error(QByteArray text);
 
@@ -240,6 +241,8 @@ public slots:
     void timer_update();
     void update_all();
     void buffer_timeout();
+    void on_start_idle_timer();
+    void idle_timeout();
 
 private:
     struct Channel {
@@ -258,7 +261,9 @@ private:
     void set_num_lines(int count);
     void relayout(int m);
     bool is_channel(int pos) const { return pos >= 0 && pos < int(channels_.size()); }
-    void decode_pass(const QDateTime &receive_time);
+    static qint64 steady_ms();
+    // With idle, the engine's idle() instead of process().
+    void decode_pass(const QDateTime &receive_time, bool idle = false);
     void set_last_receive_time(const QDateTime &time);
     void emit_deferred();
     QDateTime last_receive_time() const;
@@ -287,6 +292,11 @@ private:
     OutBuffer out_buffer_;
     QTimer buffer_timer_;
     QTimer paint_timer_;
+    // An engine with the idle interface that holds bytes back is called
+    // again once no byte arrived for its idle time.
+    QTimer idle_timer_;
+    std::atomic<bool> idle_timer_armed_{false};
+    std::atomic<qint64> last_intake_ms_{0};
 
     int size_ = 0;
     int effective_size_ = 0;

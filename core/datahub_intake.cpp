@@ -12,12 +12,6 @@ constexpr int kReceiveLimit = 20480000;
 // terminal: it answers "why does nothing plot?".
 constexpr qint64 kNoFrameMs = 2000;
 
-qint64 steady_ms()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void append_hex(QByteArray &out, const char *bytes, int count)
 {
     static const char digits[] = "0123456789abcdef";
@@ -29,6 +23,12 @@ void append_hex(QByteArray &out, const char *bytes, int count)
         out += digits[b & 0x0f];
     }
 }
+}
+
+qint64 DataHub::steady_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void DataHub::PutReceivedData(const char *data, int length, QDateTime time)
@@ -43,6 +43,7 @@ void DataHub::PutReceivedData(const char *data, int length, QDateTime time)
             raw_tap_(data, length);
     }
     received_bytes_.fetch_add(length, std::memory_order_relaxed);
+    last_intake_ms_.store(steady_ms(), std::memory_order_relaxed);
     counters_.add(IntakeCounters::ReceivedBytes, length);
     // Only a change is announced: at link speed an emit per chunk would
     // flood the UI thread with queued calls saying nothing new.
@@ -116,20 +117,25 @@ QDateTime DataHub::last_receive_time() const
     return last_receive_time_;
 }
 
-void DataHub::decode_pass(const QDateTime &receive_time)
+void DataHub::decode_pass(const QDateTime &receive_time, bool idle)
 {
     int images_before = 0;
     int images_after = 0;
     bool image_ticked = false;
     bool no_frame_told = false;
+    bool held_back = false;
     {
         std::lock_guard<DataLock> locker(data_lock_);
         DataEngineInterface *engine = engine_loader_.engine();
-        if (!engine)
+        EngineIdleInterface *idler = engine_loader_.idle_engine();
+        if (!engine || (idle && !idler))
             return;
         images_before = engine->images.size();
         const int used = received_used_;
-        engine->process(received_.constData(), used);
+        if (idle)
+            idler->idle(received_.constData(), used);
+        else
+            engine->process(received_.constData(), used);
         // A frame outside the buffer, out of order or overlapping would make
         // the host read or consume bytes it does not have: such frames are
         // left out, rows included, and consumption ends at the last sound one.
@@ -227,7 +233,10 @@ void DataHub::decode_pass(const QDateTime &receive_time)
             }
             images_after = engine->images.size();
         }
+        held_back = idler && !idle && received_used_ > 0;
     }
+    if (held_back && !idle_timer_armed_.exchange(true))
+        emit start_idle_timer();
     emit_deferred();
     if (no_frame_told)
         emit text_message_updated();

@@ -289,6 +289,13 @@ void TextBuffer::append_received(const char *data, int length, const QDateTime &
     msecs_ = msecs;
     if (!completed.isEmpty())
         parser_.feed(completed.constData(), completed.size(), *this);
+    // Stamped, every block begins a line of its own (its one leading line
+    // feed is that line's start), but for the rest of a line that a
+    // carriage return ended: it rewrites that line.
+    if (stamped && !cr_pending_) {
+        line_open_ = false;
+        skip_lf_ = true;
+    }
 
     QString header;
     if (stamped)
@@ -425,6 +432,7 @@ void TextBuffer::after_own_text()
 
 void TextBuffer::text(const QChar *p, int n)
 {
+    skip_lf_ = false;
     if (cr_pending_) {
         cr_pending_ = false;
         if (if_cr_new_line()) {
@@ -445,11 +453,14 @@ void TextBuffer::text(const QChar *p, int n)
 
 void TextBuffer::control(ushort c)
 {
+    const bool skip = skip_lf_;
+    skip_lf_ = false;
     switch (c) {
     case '\n':
     case 0x0B:
     case 0x0C:
-        end_line();
+        if (!skip)
+            end_line();
         return;
     case '\r':
         cr_pending_ = line_open_;

@@ -28,7 +28,9 @@ class QTextDocument;
 // Received text is read as a terminal reads it: escape sequences are
 // consumed (a sequence cut across reads is read whole), the device's colours
 // carry over lines, reads and our own stamped lines, a lone carriage return
-// starts the line afresh and backspace takes back a character. The chunks
+// starts the line afresh and backspace takes back a character. Stamped,
+// each received block begins a new line, as the data engine's frames are
+// units. The chunks
 // hold only text and sequences that each set the whole rendition, so any
 // chunk, or any tail of one, can be drawn on its own.
 //
@@ -200,6 +202,7 @@ private:
     int line_head_ = 0;
     int line_text_ = 0;
     bool cr_pending_ = false;
+    bool skip_lf_ = false;
     // Of the append under way.
     bool stamped_ = false;
     int msecs_ = 0;

@@ -40,6 +40,7 @@ public:
             engine_ = qobject_cast<DataEngineInterface *>(root);
     }
     DataEngineInterface *engine() const { return engine_; }
+    QObject *root() { return loader_.instance(); }
 
     // Feeds stream in chunks of the given sizes (cycled); 0 = all at once.
     std::vector<Decoded> run(const QByteArray &stream, const std::vector<int> &chunks = {0})

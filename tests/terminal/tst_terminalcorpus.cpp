@@ -216,6 +216,49 @@ private slots:
         QCOMPARE(fg(QStringLiteral("commit ")).foreground().color(), QColor(Qt::darkYellow));
     }
 
+    // A line that arrives in several reads is one stamped line; a prompt
+    // without a line end still shows once the link is quiet.
+    void lines_in_pieces_are_stamped_once()
+    {
+        HubRig rig(QStringLiteral("Passthrough"));
+        QVERIFY(rig.has_engine());
+        rig.hub.text_buffer()->set_if_show_time(true);
+        TcpPeer peer;
+        DebugClient link;
+        link.set_datahub(&rig.hub);
+        link.set_serverAddr(QStringLiteral("127.0.0.1"));
+        link.set_port(peer.port());
+        link.set_banner(QString());
+        link.open();
+        QTRY_VERIFY(link.connected() && peer.conn);
+        const QList<QByteArray> pieces = {"\x1B[33mfirst ha", "lf, \x1B[1", "mthen the second\nprompt", "> "};
+        qint64 sent = 0;
+        for (const QByteArray &piece : pieces) {
+            peer.conn->write(piece);
+            sent += piece.size();
+            // Each piece is a read of its own.
+            QTRY_COMPARE(rig.hub.received_bytes(), sent);
+        }
+        QTRY_COMPARE(rig.hub.counters().value(IntakeCounters::UndecodedBytes), sent);
+        rig.hub.lockDatas();
+        rig.hub.unlockDatas();
+        link.close();
+        const QStringList lines = rig.terminal().split(QLatin1Char('\n'));
+        const QRegularExpression stamp(QStringLiteral(R"(^\[\d\d:\d\d:\d\d\.\d\d\d\] )"));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[1].contains(stamp));
+        QCOMPARE(QString(lines[1]).remove(stamp), QStringLiteral("first half, then the second"));
+        QCOMPARE(QString(lines[2]).remove(stamp), QStringLiteral("prompt> "));
+        // The colours carry over the reads: the whole line in yellow, bold
+        // from its second part.
+        QTextDocument *doc = rig.view.text_document();
+        const QString text = doc->toPlainText();
+        QCOMPARE(format_at(doc, text.indexOf(QStringLiteral("first"))).foreground().color(), QColor(Qt::darkYellow));
+        const QTextCharFormat then = format_at(doc, text.indexOf(QStringLiteral("then")));
+        QCOMPARE(then.foreground().color(), QColor(Qt::darkYellow));
+        QCOMPARE(then.fontWeight(), 75);
+    }
+
     // Every cut of the corpus into two reads gives the same document as
     // one read: a sequence is never shown in halves, nor lost.
     void every_cut_in_two_reads()
@@ -227,6 +270,8 @@ private slots:
         auto document = [&](const QList<QByteArray> &reads) {
             TerminalDocument view;
             TextBuffer buffer;
+            // Without stamps a line may continue from read to read.
+            buffer.set_if_show_time(false);
             buffer.set_doc(view.doc());
             buffer.set_max_size(1 << 20);
             for (const QByteArray &r : reads)

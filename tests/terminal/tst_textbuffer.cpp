@@ -134,15 +134,13 @@ private slots:
         QCOMPARE(rig.shown(), text);
     }
 
-    // A line that arrives in several reads is one line, stamped when it
-    // began; the next line gets its own stamp.
     void split_character_with_stamps()
     {
         Rig rig(true);
         rig.rx("ab\xE4", false, t0_);
         const QDateTime t1 = t0_.addMSecs(250);
         rig.rx("\xB8\xAD" "cd\nef", false, t1);
-        QCOMPARE(rig.shown(), QString::fromUtf8("\n") + stamp(t0_) + QString::fromUtf8("ab\xE4\xB8\xAD" "cd\n") + stamp(t1) + "ef");
+        QCOMPARE(rig.shown(), "\n" + stamp(t0_) + QString::fromUtf8("ab\xE4\xB8\xAD\n") + stamp(t1) + "cd\n" + stamp(t1) + "ef");
     }
 
     void unfinished_character_fallback()
@@ -476,17 +474,26 @@ private slots:
                 rig.rx(r);
             QCOMPARE(rig.shown(), keep ? kept_as_lines : shown);
         }
-        // Stamped, the rewritten line carries the time of its last state.
+        // Stamped, as one block.
         Rig stamped(true);
-        const QDateTime t1 = t0_.addSecs(1);
-        stamped.rx(reads.first(), false, t0_);
-        for (int i = 1; i < reads.size(); ++i)
-            stamped.rx(reads.at(i), false, t1);
-        const QString s = stamped.shown();
+        stamped.rx(reads.join(), false, t0_);
         QString unstamped = "\n" + shown;
         if (unstamped.endsWith(QLatin1Char('\n')))
             unstamped.chop(1);
-        QCOMPARE(QString(s).remove(QRegularExpression(R"(\[\d\d:\d\d:\d\d\.\d\d\d\] )")), unstamped);
+        QCOMPARE(stamped.shown().remove(QRegularExpression(R"(\[\d\d:\d\d:\d\d\.\d\d\d\] )")), unstamped);
+    }
+
+    // Stamped, a block begins a new line, but for the rest of a line that
+    // a carriage return ended, which rewrites it with its own time.
+    void carriage_return_across_blocks()
+    {
+        Rig rig(true);
+        const QDateTime t1 = t0_.addSecs(1);
+        rig.rx("a\n10%\r", false, t0_);
+        rig.rx("50%\r", false, t1);
+        rig.rx("\n", false, t1);
+        rig.rx("b", false, t1);
+        QCOMPARE(rig.shown(), "\n" + stamp(t0_) + "a\n" + stamp(t1) + "50%\n" + stamp(t1) + "b");
     }
 
     // The device's colours hold over lines, reads, our own stamps, echoes
