@@ -79,10 +79,8 @@ class Tst_TerminalCorpus : public QObject
 
     // The document through a real link: the Passthrough engine and the TCP
     // client link, the bytes written by a server on 127.0.0.1 in pieces.
-    QString through_link(const QByteArray &bytes, HubRig &rig)
+    static void connect_link(DebugClient &link, TcpPeer &peer, HubRig &rig)
     {
-        TcpPeer peer;
-        DebugClient link;
         link.set_datahub(&rig.hub);
         link.set_serverAddr(QStringLiteral("127.0.0.1"));
         link.set_port(peer.port());
@@ -90,6 +88,13 @@ class Tst_TerminalCorpus : public QObject
         link.open();
         if (!QTest::qWaitFor([&] { return link.connected() && peer.conn; }, 10000))
             qFatal("no connection");
+    }
+
+    QString through_link(const QByteArray &bytes, HubRig &rig)
+    {
+        TcpPeer peer;
+        DebugClient link;
+        connect_link(link, peer, rig);
         for (int at = 0; at < bytes.size(); at += 97) {
             peer.conn->write(bytes.mid(at, 97));
             peer.conn->flush();
@@ -225,12 +230,7 @@ private slots:
         rig.hub.text_buffer()->set_if_show_time(true);
         TcpPeer peer;
         DebugClient link;
-        link.set_datahub(&rig.hub);
-        link.set_serverAddr(QStringLiteral("127.0.0.1"));
-        link.set_port(peer.port());
-        link.set_banner(QString());
-        link.open();
-        QTRY_VERIFY(link.connected() && peer.conn);
+        connect_link(link, peer, rig);
         const QList<QByteArray> pieces = {"\x1B[33mfirst ha", "lf, \x1B[1", "mthen the second\nprompt", "> "};
         qint64 sent = 0;
         for (const QByteArray &piece : pieces) {
