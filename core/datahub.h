@@ -116,6 +116,9 @@ public:
     Q_INVOKABLE void reset_counters();
     const IntakeCounters &counters() const { return counters_; }
     Q_INVOKABLE void PutErrorData(QByteArray data);
+    // Hands what the engine holds back (a line without its end) over now,
+    // as when the link falls quiet.
+    void release_held_bytes();
     // A line about the link in the terminal that is no link error (the
     // window reopening a dropped link, say).
     Q_INVOKABLE void put_link_note(const QString &text);

@@ -83,8 +83,15 @@ void DataHub::PutSentData(QByteArray data)
     emit text_message_updated();
 }
 
+void DataHub::release_held_bytes()
+{
+    decode_pass(last_receive_time(), true);
+}
+
 void DataHub::PutErrorData(QByteArray data)
 {
+    // What the device sent before the error comes before it.
+    release_held_bytes();
     counters_.add(IntakeCounters::LinkErrors, 1);
     text_buffer_.AppendErrorText(data);
     emit text_message_updated();

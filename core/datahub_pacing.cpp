@@ -176,5 +176,5 @@ void DataHub::idle_timeout()
         return;
     }
     idle_timer_armed_ = false;
-    decode_pass(last_receive_time(), true);
+    release_held_bytes();
 }

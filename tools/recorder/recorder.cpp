@@ -364,6 +364,8 @@ void Recorder::stop(int code)
         exit_code_ = RecordOptions::CsvFailed;
         last_error_ = raw_->error().toLocal8Bit();
     }
+    // A last line without its end is printed too.
+    hub_->release_held_bytes();
     hub_->text_buffer()->set_tap(nullptr);
     if (printer_)
         printer_->finish();
