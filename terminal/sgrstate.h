@@ -16,6 +16,7 @@ public:
     // The base is what the codes make of the document's own format.
     void set_base(const QString &codes);
     void reset() { cur_ = base_; }
+    bool at_base() const { return cur_ == base_; }
     void apply(const int *codes, int count);
 
     // ESC [ 0 ; ... m drawing the current state.

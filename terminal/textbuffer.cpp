@@ -287,6 +287,10 @@ void TextBuffer::append_received(const char *data, int length, const QDateTime &
     advance_both();
     stamped_ = stamped;
     msecs_ = msecs;
+    QString header;
+    if (stamped)
+        write_header(header, Rx, msecs);
+    header_ = &header;
     if (!completed.isEmpty())
         parser_.feed(completed.constData(), completed.size(), *this);
     // Stamped, every block begins a line of its own (its one leading line
@@ -297,9 +301,6 @@ void TextBuffer::append_received(const char *data, int length, const QDateTime &
         skip_lf_ = true;
     }
 
-    QString header;
-    if (stamped)
-        write_header(header, Rx, msecs);
     if (consumed < length) {
         updated_ = true;
         int held = 0;
@@ -317,6 +318,7 @@ void TextBuffer::append_received(const char *data, int length, const QDateTime &
             parser_.feed(t.constData(), t.size(), *this);
         }
     }
+    header_ = nullptr;
     flush_tap();
     if (!as_text) {
         updated_ = true;
@@ -381,6 +383,13 @@ void TextBuffer::begin_line()
     line_open_ = true;
     if (!stamped_)
         return;
+    if (header_ && device_.at_base()) {
+        write(*header_);
+        device_dirty_ = false;
+        line_text_ = line_chunk().size();
+        line_head_ = qMax(0, line_text_ - (header_->size() - line_break_.size()));
+        return;
+    }
     write(line_break_);
     line_head_ = line_chunk().size();
     restart_line();

@@ -203,9 +203,11 @@ private:
     int line_text_ = 0;
     bool cr_pending_ = false;
     bool skip_lf_ = false;
-    // Of the append under way.
+    // Of the append under way; its header is the hex view's, which begins
+    // a text line too while the device's colours are the base ones.
     bool stamped_ = false;
     int msecs_ = 0;
+    const QString *header_ = nullptr;
     QString tapped_;
     AnsiFormatter::Palette palette_;
 
