@@ -17,6 +17,19 @@ QByteArray line64()
     return line + '\n';
 }
 
+// A line as grep --color writes it: a highlighted match every 10 characters,
+// each opened with bold red and erase-line and closed with reset and
+// erase-line.
+QByteArray grep_line()
+{
+    QByteArray line;
+    for (int i = 0; i < 6; ++i) {
+        line += "abcdef";
+        line += "\x1B[01;31m\x1B[K" "ghij" "\x1B[m\x1B[K";
+    }
+    return line + '\n';
+}
+
 // Receive stamps one millisecond apart, as a busy link delivers them.
 std::vector<QDateTime> stamps()
 {
@@ -27,9 +40,8 @@ std::vector<QDateTime> stamps()
     return times;
 }
 
-void fill(TextBuffer &buffer, int bytes)
+void fill(TextBuffer &buffer, int bytes, const QByteArray &line = line64())
 {
-    const QByteArray line = line64();
     const std::vector<QDateTime> times = stamps();
     for (int i = 0; i < bytes / line.size(); ++i)
         buffer.append_received(line.constData(), line.size(), times[size_t(i) % times.size()], false);
@@ -37,11 +49,11 @@ void fill(TextBuffer &buffer, int bytes)
 
 } // namespace
 
-// 64-byte text lines with time stamps, both the text and the hex ring filled.
-static void TextAppendLine64(benchmark::State &state)
+// Text lines with time stamps, both the text and the hex ring filled:
+// 64-byte plain lines, and lines with grep's colouring.
+static void TextAppend(benchmark::State &state, const QByteArray &line)
 {
     TextBuffer buffer;
-    const QByteArray line = line64();
     const std::vector<QDateTime> times = stamps();
     size_t i = 0;
     for (auto _ : state) {
@@ -51,7 +63,8 @@ static void TextAppendLine64(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * line.size());
 }
-BENCHMARK(TextAppendLine64)->Name("TextAppend/line64");
+BENCHMARK_CAPTURE(TextAppend, line64, line64())->Name("TextAppend/line64");
+BENCHMARK_CAPTURE(TextAppend, grep, grep_line())->Name("TextAppend/grep");
 
 static void TextAppendBinary4k(benchmark::State &state)
 {
@@ -70,14 +83,14 @@ BENCHMARK(TextAppendBinary4k)->Name("TextAppend/binary4k");
 
 // One refresh: the newest max_size characters of stamped lines into the
 // terminal's document.
-static void TextRefresh(benchmark::State &state, int max_size)
+static void TextRefresh(benchmark::State &state, int max_size, const QByteArray &line)
 {
     TerminalDocument view;
     TextBuffer buffer;
     // The setter rounds up to the next multiple of 512 above its argument.
     buffer.set_max_size(max_size - 1);
     buffer.set_doc(view.doc());
-    fill(buffer, 4 * max_size);
+    fill(buffer, 4 * max_size, line);
     for (auto _ : state)
         buffer.text();
     const int chars = view.text_document()->characterCount();
@@ -86,5 +99,7 @@ static void TextRefresh(benchmark::State &state, int max_size)
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * chars);
 }
-BENCHMARK_CAPTURE(TextRefresh, 5120, 5120)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TextRefresh, 100000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextRefresh, 5120, 5120, line64())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextRefresh, 100000, 100000, line64())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextRefresh, grep5120, 5120, grep_line())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextRefresh, grep100000, 100000, grep_line())->Unit(benchmark::kMillisecond);

@@ -31,7 +31,12 @@ Flickable {
             ["lightColor", QT_TR_NOOP("开关灯颜色")]] },
         { title: QT_TR_NOOP("缓冲控制区配色"), members: [
             ["cbColor1", QT_TR_NOOP("色条颜色1")], ["cbColor2", QT_TR_NOOP("色条颜色2")],
-            ["cbColor3", QT_TR_NOOP("色条颜色3")], ["cbColor4", QT_TR_NOOP("色条颜色4")]] }
+            ["cbColor3", QT_TR_NOOP("色条颜色3")], ["cbColor4", QT_TR_NOOP("色条颜色4")]] },
+        { title: QT_TR_NOOP("文本区Ansi颜色"), members: [
+            ["ansiColor0", QT_TR_NOOP("黑色")], ["ansiColor1", QT_TR_NOOP("红色")], ["ansiColor2", QT_TR_NOOP("绿色")], ["ansiColor3", QT_TR_NOOP("黄色")],
+            ["ansiColor4", QT_TR_NOOP("蓝色")], ["ansiColor5", QT_TR_NOOP("品红色")], ["ansiColor6", QT_TR_NOOP("青色")], ["ansiColor7", QT_TR_NOOP("白色")],
+            ["ansiColor8", QT_TR_NOOP("亮黑色")], ["ansiColor9", QT_TR_NOOP("亮红色")], ["ansiColor10", QT_TR_NOOP("亮绿色")], ["ansiColor11", QT_TR_NOOP("亮黄色")],
+            ["ansiColor12", QT_TR_NOOP("亮蓝色")], ["ansiColor13", QT_TR_NOOP("亮品红色")], ["ansiColor14", QT_TR_NOOP("亮青色")], ["ansiColor15", QT_TR_NOOP("亮白色")]]}
     ]
     readonly property var ansi: [["textAnsiTime", QT_TR_NOOP("时间")], ["textAnsiRx", QT_TR_NOOP("接收")],
                                  ["textAnsiTx", QT_TR_NOOP("发送")], ["textAnsiErr", QT_TR_NOOP("错误")]]

@@ -37,6 +37,7 @@ Rectangle {
         text_buffer.if_show_echo = rxCheck.checked
         text_buffer.if_show_tx = txCheck.checked
         text_buffer.if_show_hex = false
+        text_buffer.if_cr_new_line = crLines.checked
         text_buffer.doc = rxText.textDocument
     }
 
@@ -46,7 +47,7 @@ Rectangle {
     // Check boxes and menu items saved as {checked}.
     readonly property var checks: ({
         "tx_show_echo": txCheck, "rx_show_echo": rxCheck, "rx_show_plot_data": plotData,
-        "rx_show_image_data": imageData, "t_string_on_check": timeCheck
+        "rx_show_image_data": imageData, "t_string_on_check": timeCheck, "cr_new_line_check": crLines
     })
     function list_of(model, keys) {
         var list = []
@@ -267,6 +268,11 @@ Rectangle {
                          onTriggered: zone.set_hex_view(false) }
             MyMenuItem { text: qsTr("时间戳"); checkable: true; checked: timeCheck.checked
                          onTriggered: timeCheck.checked = !timeCheck.checked }
+            // Progress bars rewrite their line with a carriage return; this
+            // keeps every state as a line of its own.
+            MyMenuItem { id: crLines; objectName: "crNewLine"; text: qsTr("回车另起一行"); checkable: true
+                         checked: false
+                         onCheckedChanged: zone.text_buffer.if_cr_new_line = checked }
         }
         MyMenu {
             title: qsTr("RX设置")

@@ -80,6 +80,7 @@ NewWindow {
     Binding { target: datahub_global.text_buffer; property: "ansi_rx"; value: theme.textAnsiRx }
     Binding { target: datahub_global.text_buffer; property: "ansi_tx"; value: theme.textAnsiTx }
     Binding { target: datahub_global.text_buffer; property: "ansi_err"; value: theme.textAnsiErr }
+    Binding { target: datahub_global.text_buffer; property: "ansi_palette"; value: theme.ansi_palette }
 
     function save_data() {
         file_dialog.ask(qsTr("保存数据"), myapp.data_dir_path() + "/qelo+.csv", "csv (*.csv)", true, false,

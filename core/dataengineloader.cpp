@@ -30,6 +30,7 @@ void DataEngineLoader::drop_engine()
     // Unloading frees the engine's code, so no decoding pass may be inside it.
     auto drop = [this]() {
         engine_ = nullptr;
+        idle_engine_ = nullptr;
         names_ = nullptr;
         messages_ = nullptr;
         loader_.unload();
@@ -68,8 +69,10 @@ void DataEngineLoader::selectEngine(int index)
     if (QString::fromLatin1(instance->metaObject()->className()) != name_list_.at(index))
         return;
     auto *iface = static_cast<DataEngineInterface *>(instance->qt_metacast(DataEngineInterface_iid));
+    auto *idle = static_cast<EngineIdleInterface *>(instance->qt_metacast(EngineIdleInterface_iid));
     auto take = [&]() {
         engine_ = iface;
+        idle_engine_ = idle;
         names_ = iface ? static_cast<DataEngineNamesInterface *>(instance->qt_metacast(DataEngineNamesInterface_iid))
                        : nullptr;
         messages_ = iface ? static_cast<DataEngineMessageInterface *>(

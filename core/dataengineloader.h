@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "engine_interface/dataengineinterface.h"
+#include "engine_interface/engineidleinterface.h"
 
 class DataLock;
 
@@ -28,6 +29,9 @@ public:
     // guarded like engine().
     DataEngineNamesInterface *names() const { return names_; }
     DataEngineMessageInterface *messages() const { return messages_; }
+    // The selected engine's optional idle interface, or null; guarded like
+    // engine().
+    EngineIdleInterface *idle_engine() const { return idle_engine_; }
     // The selected engine's name; guarded like engine().
     QString engine_name() const { return engine_name_; }
     // The hub hands its data lock over so that a switch never overlaps a
@@ -45,6 +49,7 @@ private:
     DataEngineInterface *engine_ = nullptr;
     DataEngineNamesInterface *names_ = nullptr;
     DataEngineMessageInterface *messages_ = nullptr;
+    EngineIdleInterface *idle_engine_ = nullptr;
     QString engine_name_;
     QStringList file_list_;
     QStringList name_list_;

@@ -25,6 +25,10 @@ DataHub::DataHub(QObject *parent)
     connect(this, SIGNAL(stop_buffer_timer()), this, SLOT(on_stop_buffer_timer()));
     // Probing loads plug-ins, so it runs where engines are selected.
     connect(this, &DataHub::undecoded_sample, this, &DataHub::probe_engines, Qt::QueuedConnection);
+    idle_timer_.setParent(this);
+    idle_timer_.setSingleShot(true);
+    connect(&idle_timer_, SIGNAL(timeout()), this, SLOT(idle_timeout()));
+    connect(this, SIGNAL(start_idle_timer()), this, SLOT(on_start_idle_timer()));
     // A send that did not fit is said in the terminal's error text.
     connect(&out_buffer_, &OutBuffer::refused, this,
             [this](const QString &message) { PutErrorData(message.toUtf8()); });

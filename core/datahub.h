@@ -143,6 +143,9 @@ public:
     Q_INVOKABLE void reset_counters();
     const IntakeCounters &counters() const { return counters_; }
     Q_INVOKABLE void PutErrorData(QByteArray data);
+    // Hands what the engine holds back (a line without its end) over now,
+    // as when the link falls quiet.
+    void release_held_bytes();
     // A line about the link in the terminal that is no link error (the
     // window reopening a dropped link, say).
     Q_INVOKABLE void put_link_note(const QString &text);
@@ -271,6 +274,7 @@ signals:
     // Bytes the chosen engine turned into no row for a while (the last of
     // them), on the decoding thread; the hub looks for an engine that would.
     void undecoded_sample(QByteArray sample);
+    void start_idle_timer();
     // Every error text a link reports (also shown in the terminal).
     void link_error(QByteArray text);
 
@@ -283,6 +287,8 @@ public slots:
     void timer_update();
     void update_all();
     void buffer_timeout();
+    void on_start_idle_timer();
+    void idle_timeout();
 
 private slots:
     void probe_engines(QByteArray sample);
@@ -312,7 +318,6 @@ private:
     // "CH1", "CH2", ...: names that tell channels apart before anyone names them.
     static QString default_name(int pos);
     void take_received(const char *data, int length, const QDateTime &time, bool message);
-    void decode_pass(const QDateTime &receive_time);
     // Takes the engine's channel names when they changed (answers whether).
     bool take_stream_names(DataEngineInterface *engine);
     // Gives every channel the name it should have; answers the renamed.
@@ -322,6 +327,9 @@ private:
     void tap_row(qint64 serial, const float *values, int n);
     void flush_tap();
     void drop_extra_values(qint64 count);
+    static qint64 steady_ms();
+    // With idle, the engine's idle() instead of process().
+    void decode_pass(const QDateTime &receive_time, bool idle = false);
     void set_last_receive_time(const QDateTime &time);
     void emit_deferred();
     QDateTime last_receive_time() const;
@@ -350,6 +358,11 @@ private:
     OutBuffer out_buffer_;
     QTimer buffer_timer_;
     QTimer paint_timer_;
+    // An engine with the idle interface that holds bytes back is called
+    // again once no byte arrived for its idle time.
+    QTimer idle_timer_;
+    std::atomic<bool> idle_timer_armed_{false};
+    std::atomic<qint64> last_intake_ms_{0};
 
     int size_ = 0;
     int effective_size_ = 0;

@@ -14,12 +14,6 @@ constexpr int kReceiveLimit = 20480000;
 // terminal: it answers "why does nothing plot?".
 constexpr qint64 kNoFrameMs = 2000;
 
-qint64 steady_ms()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void append_hex(QByteArray &out, const char *bytes, int count)
 {
     static const char digits[] = "0123456789abcdef";
@@ -31,6 +25,12 @@ void append_hex(QByteArray &out, const char *bytes, int count)
         out += digits[b & 0x0f];
     }
 }
+}
+
+qint64 DataHub::steady_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void DataHub::PutReceivedData(const char *data, int length, QDateTime time)
@@ -55,6 +55,7 @@ void DataHub::take_received(const char *data, int length, const QDateTime &time,
             raw_tap_(data, length);
     }
     received_bytes_.fetch_add(length, std::memory_order_relaxed);
+    last_intake_ms_.store(steady_ms(), std::memory_order_relaxed);
     counters_.add(IntakeCounters::ReceivedBytes, length);
     // Only a change is announced: at link speed an emit per chunk would
     // flood the UI thread with queued calls saying nothing new.
@@ -99,8 +100,15 @@ void DataHub::PutSentData(QByteArray data)
     emit text_message_updated();
 }
 
+void DataHub::release_held_bytes()
+{
+    decode_pass(last_receive_time(), true);
+}
+
 void DataHub::PutErrorData(QByteArray data)
 {
+    // What the device sent before the error comes before it.
+    release_held_bytes();
     counters_.add(IntakeCounters::LinkErrors, 1);
     text_buffer_.AppendErrorText(data);
     emit text_message_updated();
@@ -135,7 +143,7 @@ QDateTime DataHub::last_receive_time() const
     return last_receive_time_;
 }
 
-void DataHub::decode_pass(const QDateTime &receive_time)
+void DataHub::decode_pass(const QDateTime &receive_time, bool idle)
 {
     int images_before = 0;
     int images_after = 0;
@@ -143,14 +151,19 @@ void DataHub::decode_pass(const QDateTime &receive_time)
     bool no_frame_told = false;
     std::vector<std::pair<int, QString>> renamed;
     QByteArray sample;
+    bool held_back = false;
     {
         std::lock_guard<DataLock> locker(data_lock_);
         DataEngineInterface *engine = engine_loader_.engine();
-        if (!engine)
+        EngineIdleInterface *idler = engine_loader_.idle_engine();
+        if (!engine || (idle && !idler))
             return;
         images_before = engine->images.size();
         const int used = received_used_;
-        engine->process(received_.constData(), used);
+        if (idle)
+            idler->idle(received_.constData(), used);
+        else
+            engine->process(received_.constData(), used);
         const int lines_before = int(channels_.size());
         const bool names_new = take_stream_names(engine);
         // A frame outside the buffer, out of order or overlapping would make
@@ -258,7 +271,10 @@ void DataHub::decode_pass(const QDateTime &receive_time)
             }
             images_after = engine->images.size();
         }
+        held_back = idler && !idle && received_used_ > 0;
     }
+    if (held_back && !idle_timer_armed_.exchange(true))
+        emit start_idle_timer();
     emit_deferred();
     for (const auto &r : renamed)
         emit name_changed(r.first, r.second);

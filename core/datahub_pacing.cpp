@@ -147,3 +147,34 @@ void DataHub::buffer_timeout()
     buffer_timer_armed_ = false;
     decode_pass(last_receive_time());
 }
+
+void DataHub::on_start_idle_timer()
+{
+    if (idle_timer_.isActive())
+        return;
+    int wait = 0;
+    {
+        std::lock_guard<DataLock> locker(data_lock_);
+        if (EngineIdleInterface *idle = engine_loader_.idle_engine())
+            wait = idle->idle_ms();
+    }
+    idle_timer_.start(std::max(0, wait));
+}
+
+void DataHub::idle_timeout()
+{
+    int wait = 0;
+    {
+        std::lock_guard<DataLock> locker(data_lock_);
+        if (EngineIdleInterface *idle = engine_loader_.idle_engine())
+            wait = idle->idle_ms();
+    }
+    // Bytes that came meanwhile put the quiet off.
+    const qint64 quiet = steady_ms() - last_intake_ms_.load();
+    if (quiet < wait) {
+        idle_timer_.start(int(wait - quiet));
+        return;
+    }
+    idle_timer_armed_ = false;
+    release_held_bytes();
+}

@@ -5,24 +5,13 @@
 #include <QFontDatabase>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <climits>
+
+#include "escapeparser.h"
 
 namespace {
 
-const ushort kEsc = 0x1B;
-
-const Qt::GlobalColor kNormal[8] = {Qt::black,    Qt::darkRed,     Qt::darkGreen, Qt::darkYellow,
-                                    Qt::darkBlue, Qt::darkMagenta, Qt::darkCyan,  Qt::lightGray};
-const Qt::GlobalColor kBright[8] = {Qt::darkGray, Qt::red,     Qt::green, Qt::yellow,
-                                    Qt::blue,     Qt::magenta, Qt::cyan,  Qt::white};
-
 // Channel levels of the 6x6x6 cube as terminals draw it.
 const int kCubeLevel[6] = {0, 95, 135, 175, 215, 255};
-
-bool is_param_char(ushort c)
-{
-    return (c >= '0' && c <= '9') || c == ';';
-}
 
 void set_brush_like(QTextCharFormat &format, int property, const QTextCharFormat &from)
 {
@@ -33,7 +22,8 @@ void set_brush_like(QTextCharFormat &format, int property, const QTextCharFormat
 }
 
 QColor extended_colour(int code, AnsiFormatter::ParamIter &it, AnsiFormatter::ParamIter end,
-                       QTextCharFormat &format, const QTextCharFormat &default_format, bool *done)
+                       QTextCharFormat &format, const QTextCharFormat &default_format,
+                       const AnsiFormatter::Palette &palette, bool *done)
 {
     *done = false;
     const int selector = *it++;
@@ -49,12 +39,12 @@ QColor extended_colour(int code, AnsiFormatter::ParamIter &it, AnsiFormatter::Pa
     const int n = *it++;
     const bool fg = code == 38;
     if (n >= 0 && n <= 7) {
-        AnsiFormatter::apply_sgr_code((fg ? 30 : 40) + n, it, end, format, default_format);
+        AnsiFormatter::apply_sgr_code((fg ? 30 : 40) + n, it, end, format, default_format, palette);
         *done = true;
         return QColor();
     }
     if (n >= 8 && n <= 15) {
-        AnsiFormatter::apply_sgr_code((fg ? 90 : 100) + (n - 8), it, end, format, default_format);
+        AnsiFormatter::apply_sgr_code((fg ? 90 : 100) + (n - 8), it, end, format, default_format, palette);
         *done = true;
         return QColor();
     }
@@ -66,66 +56,74 @@ QColor extended_colour(int code, AnsiFormatter::ParamIter &it, AnsiFormatter::Pa
     return QColor(kCubeLevel[(m / 36) % 6], kCubeLevel[(m / 6) % 6], kCubeLevel[m % 6]);
 }
 
+// Fills a document, one run per format; line ends stay in the run.
+class Inserter : public EscapeParser::Sink
+{
+public:
+    Inserter(QTextCursor &cursor, const QTextCharFormat &default_format, const AnsiFormatter::Palette &palette)
+        : cursor_(cursor), default_(default_format), palette_(palette)
+    {
+    }
+
+    void text(const QChar *p, int n) override { run_.append(p, n); }
+
+    void control(ushort c) override
+    {
+        if (c == '\n' || c == '\r')
+            run_.append(QChar(c));
+        else if (c == 0x0B || c == 0x0C)
+            run_.append(QLatin1Char('\n'));
+    }
+
+    void sgr(const int *codes, int count) override
+    {
+        flush();
+        if (!formatted_) {
+            formatted_ = true;
+            format_ = default_;
+        }
+        for (AnsiFormatter::ParamIter it = codes, end = codes + count; it != end;) {
+            const int code = *it++;
+            AnsiFormatter::apply_sgr_code(code, it, end, format_, default_, palette_);
+        }
+    }
+
+    void flush()
+    {
+        if (run_.isEmpty())
+            return;
+        // Text before the first sequence keeps the cursor's format.
+        if (formatted_)
+            cursor_.insertText(run_, format_);
+        else
+            cursor_.insertText(run_);
+        run_.clear();
+    }
+
+private:
+    QTextCursor &cursor_;
+    const QTextCharFormat &default_;
+    const AnsiFormatter::Palette &palette_;
+    QTextCharFormat format_;
+    QString run_;
+    bool formatted_ = false;
+};
+
 } // namespace
 
-AnsiFormatter::Sequence AnsiFormatter::find_sequence(const QString &text, int from)
+const AnsiFormatter::Palette &AnsiFormatter::table_palette()
 {
-    Sequence seq;
-    const QChar *data = text.constData();
-    const int n = text.size();
-    for (int p = from; p < n; ++p) {
-        if (data[p].unicode() != kEsc)
-            continue;
-        const int e = sequence_end(text, p);
-        if (e < 0)
-            continue;
-        seq.start = p;
-        seq.params_begin = p + 2;
-        seq.params_end = e - 1;
-        seq.end = e;
-        return seq;
-    }
-    return seq;
-}
-
-int AnsiFormatter::sequence_end(const QString &text, int pos)
-{
-    const QChar *data = text.constData();
-    const int n = text.size();
-    if (pos < 0 || pos + 1 >= n || data[pos].unicode() != kEsc || data[pos + 1].unicode() != '[')
-        return -1;
-    int q = pos + 2;
-    while (q < n && is_param_char(data[q].unicode()))
-        ++q;
-    if (q == pos + 2 || q >= n || data[q].unicode() != 'm')
-        return -1;
-    return q + 1;
-}
-
-void AnsiFormatter::parse_params(const QChar *begin, const QChar *end, Params &out)
-{
-    out.clear();
-    long long value = 0;
-    bool overflow = false;
-    for (const QChar *p = begin;; ++p) {
-        if (p == end || p->unicode() == ';') {
-            out.append(overflow ? 0 : int(value));
-            if (p == end)
-                break;
-            value = 0;
-            overflow = false;
-            continue;
-        }
-        value = value * 10 + (p->unicode() - '0');
-        if (value > INT_MAX) {
-            overflow = true;
-            value = 0;
-        }
-    }
+    static const Palette table = {QColor(Qt::black),    QColor(Qt::darkRed),     QColor(Qt::darkGreen),
+                                  QColor(Qt::darkYellow), QColor(Qt::darkBlue),  QColor(Qt::darkMagenta),
+                                  QColor(Qt::darkCyan), QColor(Qt::lightGray),   QColor(Qt::darkGray),
+                                  QColor(Qt::red),      QColor(Qt::green),       QColor(Qt::yellow),
+                                  QColor(Qt::blue),     QColor(Qt::magenta),     QColor(Qt::cyan),
+                                  QColor(Qt::white)};
+    return table;
 }
 
 void AnsiFormatter::apply_sgr_code(int code, ParamIter &it, ParamIter end, QTextCharFormat &format,
-                                   const QTextCharFormat &default_format)
+                                   const QTextCharFormat &default_format, const Palette &palette)
 {
     switch (code) {
     case 0:
@@ -155,7 +153,9 @@ void AnsiFormatter::apply_sgr_code(int code, ParamIter &it, ParamIter end, QText
         return;
     }
     case 8:
-        format.setForeground(format.background());
+        // Without a ground of its own the text takes the view's.
+        format.setForeground(format.background().style() != Qt::NoBrush ? format.background()
+                                                                        : QBrush(Qt::transparent));
         return;
     case 9:
         format.setFontStrikeOut(true);
@@ -194,7 +194,7 @@ void AnsiFormatter::apply_sgr_code(int code, ParamIter &it, ParamIter end, QText
         if (it == end)
             return;
         bool done = false;
-        const QColor c = extended_colour(code, it, end, format, default_format, &done);
+        const QColor c = extended_colour(code, it, end, format, default_format, palette, &done);
         if (done)
             return;
         if (code == 38)
@@ -214,19 +214,18 @@ void AnsiFormatter::apply_sgr_code(int code, ParamIter &it, ParamIter end, QText
         if (code - 11 < styles.size())
             format.setFont(db.font(family, styles.at(code - 11), font.pointSize()));
     } else if (code >= 30 && code <= 37) {
-        const Qt::GlobalColor *table = format.fontWeight() > 50 ? kBright : kNormal;
-        format.setForeground(QBrush(QColor(table[code - 30])));
+        format.setForeground(QBrush(palette[size_t(code - 30 + (format.fontWeight() > 50 ? 8 : 0))]));
     } else if (code >= 40 && code <= 47) {
-        format.setBackground(QBrush(QColor(kBright[code - 40])));
+        format.setBackground(QBrush(palette[size_t(code - 40 + 8)]));
     } else if (code >= 90 && code <= 97) {
-        format.setForeground(QBrush(QColor(kBright[code - 90])));
+        format.setForeground(QBrush(palette[size_t(code - 90 + 8)]));
     } else if (code >= 100 && code <= 107) {
-        format.setBackground(QBrush(QColor(kBright[code - 100])));
+        format.setBackground(QBrush(palette[size_t(code - 100 + 8)]));
     }
 }
 
 void AnsiFormatter::insert_ansi_text(QTextDocument *document, const QString &text,
-                                     const QTextCharFormat &default_format, bool at_start)
+                                     const QTextCharFormat &default_format, bool at_start, const Palette &palette)
 {
     if (!document)
         return;
@@ -234,25 +233,10 @@ void AnsiFormatter::insert_ansi_text(QTextDocument *document, const QString &tex
     if (at_start)
         cursor.movePosition(QTextCursor::Start);
     cursor.beginEditBlock();
-
-    Sequence seq = find_sequence(text, 0);
-    cursor.insertText(text.left(seq.found() ? seq.start : text.size()));
-
-    QTextCharFormat format = default_format;
-    Params params;
-    while (seq.found()) {
-        parse_params(text.constData() + seq.params_begin, text.constData() + seq.params_end, params);
-        for (ParamIter it = params.cbegin(), end = params.cend(); it != end;) {
-            const int code = *it++;
-            apply_sgr_code(code, it, end, format, default_format);
-        }
-        const Sequence next = find_sequence(text, seq.end);
-        const int stop = next.found() ? next.start : text.size();
-        if (stop > seq.end)
-            cursor.insertText(text.mid(seq.end, stop - seq.end), format);
-        seq = next;
-    }
-
+    Inserter inserter(cursor, default_format, palette);
+    EscapeParser parser;
+    parser.feed(text.constData(), text.size(), inserter);
+    inserter.flush();
     cursor.setCharFormat(default_format);
     cursor.endEditBlock();
 }

@@ -11,26 +11,28 @@ namespace {
 
 const QString kReset = QStringLiteral("\x1B[0m");
 
-// Start of the kept tail of s when only its last keep characters are shown.
-// A cut inside a colour sequence or a surrogate pair moves past it, so that
-// no half of either is shown as text.
-int tail_start(const QString &s, int keep)
+// The last max characters of s, drawn as they were: the sequence in force
+// at the cut is kept in front (every sequence in a chunk sets the whole
+// rendition), and neither a sequence nor a surrogate pair is cut in half.
+QString tail_of(const QString &s, int max)
 {
-    int start = s.size() - keep;
+    int start = s.size() - max;
     if (start <= 0)
-        return 0;
+        return s;
     if (s.at(start).isLowSurrogate())
         ++start;
-    const int window = qMax(0, start - 256);
-    for (int p = start - 1; p >= window; --p) {
+    for (int p = start - 1; p >= 0; --p) {
         if (s.at(p).unicode() != 0x1B)
             continue;
-        const int end = AnsiFormatter::sequence_end(s, p);
-        if (end > start)
-            start = end;
-        break;
+        int e = p + 1;
+        while (e < s.size() && s.at(e).unicode() != 'm')
+            ++e;
+        ++e;
+        if (e >= start)
+            return s.mid(p);
+        return s.mid(p, e - p) + s.mid(start);
     }
-    return start;
+    return s.mid(start);
 }
 
 } // namespace
@@ -50,19 +52,19 @@ void TextBuffer::set_doc(QQuickTextDocument *doc)
 QString TextBuffer::text()
 {
     QString s;
+    AnsiFormatter::Palette palette;
     {
         std::lock_guard<std::mutex> locker(lock_);
         loaded_ = 1;
         updated_ = false;
         const Ring &ring = shown_ring();
-        s = ring.at(1) + ring.at(0);
-        if (s.size() > max_size_)
-            s = s.mid(tail_start(s, max_size_));
+        s = tail_of(ring.state_at(1) + ring.at(1) + ring.at(0), max_size_);
         s.prepend(colour_[Rx]);
+        palette = palette_;
     }
     if (QTextDocument *d = document()) {
         d->clear();
-        AnsiFormatter::insert_ansi_text(d, s, default_format_, true);
+        AnsiFormatter::insert_ansi_text(d, s, default_format_, true, palette);
     }
     return QString();
 }
@@ -74,6 +76,7 @@ bool TextBuffer::all_text()
         return false;
     QString s;
     bool rebuild = false;
+    AnsiFormatter::Palette palette;
     {
         std::lock_guard<std::mutex> locker(lock_);
         if (loaded_ >= list_size_ - 1)
@@ -81,14 +84,15 @@ bool TextBuffer::all_text()
         updated_ = false;
         ++loaded_;
         const Ring &ring = shown_ring();
-        s = colour_[Rx] + ring.at(loaded_);
+        s = colour_[Rx] + ring.state_at(loaded_) + ring.at(loaded_);
         rebuild = loaded_ == 2;
         if (rebuild)
             s += ring.at(1) + ring.at(0);
+        palette = palette_;
     }
     if (rebuild)
         d->clear();
-    AnsiFormatter::insert_ansi_text(d, s, default_format_, true);
+    AnsiFormatter::insert_ansi_text(d, s, default_format_, true, palette);
     return true;
 }
 
@@ -128,6 +132,11 @@ void TextBuffer::setTextTermFormatting(QQuickTextDocument *doc, QString text)
     const QString preview = tr("Ansi转义码: ") + QStringLiteral("\n\n\\x1B[") + text
         + QStringLiteral("|-CONTENT-|\n--------------\n\x1B[") + text + QStringLiteral("m|-CONTENT-|")
         + kReset + QLatin1Char(' ');
+    AnsiFormatter::Palette palette;
+    {
+        std::lock_guard<std::mutex> locker(lock_);
+        palette = palette_;
+    }
     d->clear();
-    AnsiFormatter::insert_ansi_text(d, preview, default_format_, false);
+    AnsiFormatter::insert_ansi_text(d, preview, default_format_, false, palette);
 }

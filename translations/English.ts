@@ -1710,6 +1710,74 @@
         <source>选择颜色</source>
         <translation>Choose a colour</translation>
     </message>
+    <message>
+        <source>文本区Ansi颜色</source>
+        <translation>Terminal ANSI colours</translation>
+    </message>
+    <message>
+        <source>黑色</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>红色</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>绿色</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>黄色</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>蓝色</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>品红色</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>青色</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>白色</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>亮黑色</source>
+        <translation>Bright black</translation>
+    </message>
+    <message>
+        <source>亮红色</source>
+        <translation>Bright red</translation>
+    </message>
+    <message>
+        <source>亮绿色</source>
+        <translation>Bright green</translation>
+    </message>
+    <message>
+        <source>亮黄色</source>
+        <translation>Bright yellow</translation>
+    </message>
+    <message>
+        <source>亮蓝色</source>
+        <translation>Bright blue</translation>
+    </message>
+    <message>
+        <source>亮品红色</source>
+        <translation>Bright magenta</translation>
+    </message>
+    <message>
+        <source>亮青色</source>
+        <translation>Bright cyan</translation>
+    </message>
+    <message>
+        <source>亮白色</source>
+        <translation>Bright white</translation>
+    </message>
 </context>
 <context>
     <name>ThemeFuncs</name>
@@ -1950,6 +2018,10 @@
     <message>
         <source>无法发送文件: </source>
         <translation>Cannot send the file: </translation>
+    </message>
+    <message>
+        <source>回车另起一行</source>
+        <translation>Carriage return starts a new line</translation>
     </message>
 </context>
 <context>

@@ -1710,6 +1710,74 @@
         <source>选择颜色</source>
         <translation>選擇顏色</translation>
     </message>
+    <message>
+        <source>文本区Ansi颜色</source>
+        <translation>文本區Ansi顏色</translation>
+    </message>
+    <message>
+        <source>黑色</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>红色</source>
+        <translation>紅色</translation>
+    </message>
+    <message>
+        <source>绿色</source>
+        <translation>綠色</translation>
+    </message>
+    <message>
+        <source>黄色</source>
+        <translation>黃色</translation>
+    </message>
+    <message>
+        <source>蓝色</source>
+        <translation>藍色</translation>
+    </message>
+    <message>
+        <source>品红色</source>
+        <translation>品紅色</translation>
+    </message>
+    <message>
+        <source>青色</source>
+        <translation>青色</translation>
+    </message>
+    <message>
+        <source>白色</source>
+        <translation>白色</translation>
+    </message>
+    <message>
+        <source>亮黑色</source>
+        <translation>亮黑色</translation>
+    </message>
+    <message>
+        <source>亮红色</source>
+        <translation>亮紅色</translation>
+    </message>
+    <message>
+        <source>亮绿色</source>
+        <translation>亮綠色</translation>
+    </message>
+    <message>
+        <source>亮黄色</source>
+        <translation>亮黃色</translation>
+    </message>
+    <message>
+        <source>亮蓝色</source>
+        <translation>亮藍色</translation>
+    </message>
+    <message>
+        <source>亮品红色</source>
+        <translation>亮品紅色</translation>
+    </message>
+    <message>
+        <source>亮青色</source>
+        <translation>亮青色</translation>
+    </message>
+    <message>
+        <source>亮白色</source>
+        <translation>亮白色</translation>
+    </message>
 </context>
 <context>
     <name>ThemeFuncs</name>
@@ -1950,6 +2018,10 @@
     <message>
         <source>无法发送文件: </source>
         <translation>無法發送檔案: </translation>
+    </message>
+    <message>
+        <source>回车另起一行</source>
+        <translation>回車另起一行</translation>
     </message>
 </context>
 <context>

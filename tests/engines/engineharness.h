@@ -40,6 +40,7 @@ public:
             engine_ = qobject_cast<DataEngineInterface *>(root);
     }
     DataEngineInterface *engine() const { return engine_; }
+    QObject *root() { return loader_.instance(); }
 
     // A new instance: engines that learn from the stream (labels, names)
     // start again.

@@ -4,12 +4,18 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <functional>
+#include <memory>
 
 #include "statefile.h"
 
 // The themes installed with the program: each a theme file the program
 // accepts, holding every colour member as a colour, and every text colour
-// legible on every background it is drawn on (contrast at least 4.5:1).
+// legible on every background it is drawn on (contrast at least 4.5:1; the
+// terminal's 16 colours at least 3:1 on its ground, but for black on a dark
+// one and white on a light one, as terminals have them).
 class Tst_Themes : public QObject
 {
     Q_OBJECT
@@ -31,6 +37,23 @@ class Tst_Themes : public QObject
         for (const QString &f : dir.entryList({"*.json"}, QDir::Files))
             out << dir.filePath(f);
         return out;
+    }
+
+    // The terminal's text is drawn on the theme's background colour.
+    static void check_ansi(const QString &theme, const std::function<QColor(const QString &)> &member)
+    {
+        const QColor ground = member(QStringLiteral("bgColor"));
+        const bool dark = luminance(ground) < 0.18;
+        for (int i = 0; i < 16; ++i) {
+            if ((dark && i == 0) || (!dark && i == 15))
+                continue;
+            const QColor c = member(QStringLiteral("ansiColor%1").arg(i));
+            QVERIFY2(c.isValid(), qPrintable(theme + QStringLiteral(": ansiColor%1").arg(i)));
+            const double ratio = contrast(c, ground);
+            QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1: ansiColor%2 %3 on %4 is %5:1")
+                                                  .arg(theme).arg(i).arg(c.name(), ground.name())
+                                                  .arg(ratio, 0, 'f', 2)));
+        }
     }
 
 private slots:
@@ -55,6 +78,9 @@ private slots:
             "iconSColor1", "iconSColor2", "iconSColor3", "objColor", "bgColor", "mainColor", "barColor",
             "lightColor", "lineColor", "lineColorMain", "fontColor", "fontColorTips", "fontColorBar",
             "cbColor1", "cbColor2", "cbColor3", "cbColor4"};
+        QStringList all = colours;
+        for (int i = 0; i < 16; ++i)
+            all << QStringLiteral("ansiColor%1").arg(i);
         const QRegularExpression colour("^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$");
         const QRegularExpression sgr("^\\d{1,3}(;\\d{1,3})*$");
         for (const QString &f : theme_files()) {
@@ -62,7 +88,7 @@ private slots:
             const QVariantMap answer = reader.read(f, "theme", false);
             QCOMPARE(answer["status"].toString(), QStringLiteral("ok"));
             const QVariantMap members = answer["ctx"].toMap()["."].toMap();
-            for (const QString &m : colours)
+            for (const QString &m : all)
                 QVERIFY2(colour.match(members[m].toString()).hasMatch(), qPrintable(f + ": " + m));
             for (const char *m : {"textAnsiTime", "textAnsiRx", "textAnsiTx", "textAnsiErr"})
                 QVERIFY2(sgr.match(members[m].toString()).hasMatch(), qPrintable(f + ": " + m));
@@ -92,6 +118,21 @@ private slots:
                                                   .arg(c, 0, 'f', 2)));
             }
         }
+    }
+
+    void ansi_colours_are_legible_on_the_terminal()
+    {
+        for (const QString &f : theme_files()) {
+            StateFile reader;
+            const QVariantMap members = reader.read(f, "theme", false)["ctx"].toMap()["."].toMap();
+            check_ansi(QFileInfo(f).fileName(), [&](const QString &m) { return QColor(members[m].toString()); });
+        }
+        // The built-in theme, which a theme file leaves to.
+        QQmlEngine engine;
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/content/AppTheme.qml")));
+        std::unique_ptr<QObject> theme(component.create());
+        QVERIFY2(theme, qPrintable(component.errorString()));
+        check_ansi(QStringLiteral("built-in"), [&](const QString &m) { return theme->property(qPrintable(m)).value<QColor>(); });
     }
 };
 

@@ -94,6 +94,15 @@ private slots:
         QTest::newRow("unknown codes ignored") << "31;50;99;108;4000" << QColor(Qt::darkRed) << none;
         QTest::newRow("overflowing number resets") << "31;99999999999999" << QColor(Qt::black) << none;
         QTest::newRow("38;1 bad selector, rest applied") << "38;1;32" << QColor(Qt::darkGreen) << none;
+        QTest::newRow("ESC[m resets") << "31m\x1B[" << QColor(Qt::black) << none;
+        QTest::newRow("truecolour with colon") << "38:2::10:20:30" << QColor(10, 20, 30) << none;
+        QTest::newRow("truecolour with colon, no space id") << "38:2:10:20:30" << QColor(10, 20, 30) << none;
+        QTest::newRow("background truecolour with colon") << "48:2:0:1:2:3" << QColor(Qt::black) << QColor(1, 2, 3);
+        QTest::newRow("256 with colon") << "38:5:196" << QColor(255, 0, 0) << none;
+        QTest::newRow("256 with colon, then a code") << "48:5:21;31" << QColor(Qt::darkRed) << QColor(0, 0, 255);
+        QTest::newRow("colon parts are no codes") << "38:5:1" << QColor(Qt::darkRed) << none;
+        QTest::newRow("conceal without a ground") << "8" << QColor(Qt::transparent) << none;
+        QTest::newRow("28 shows it again") << "8;28" << QColor(Qt::black) << none;
     }
 
     void colour_tables()
@@ -170,26 +179,59 @@ private slots:
             QCOMPARE(format_of(&doc, "B").fontWeight(), 50);
     }
 
-    void unrecognised_sequences_stay_verbatim_data()
+    void every_sequence_is_consumed_data()
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("erase display") << "a\x1B[2Jb" << "a\x1B[2Jb";
-        QTest::newRow("lone escape") << "a\x1B" << "a\x1B";
-        QTest::newRow("escape then text") << "\x1Bxy" << "\x1Bxy";
-        QTest::newRow("truncated at end") << "a\x1B[31" << "a\x1B[31";
-        QTest::newRow("truncated before text") << "\x1B[31;1 b" << "\x1B[31;1 b";
-        QTest::newRow("no parameters") << "\x1B[mX" << "\x1B[mX";
-        QTest::newRow("unicode digit") << QString::fromUtf8("\x1B[\xd9\xa3mX") << QString::fromUtf8("\x1B[\xd9\xa3mX");
-        QTest::newRow("double escape") << "\x1B\x1B[31mX" << "\x1BX";
+        QTest::newRow("erase display") << "a\x1B[2Jb" << "ab";
+        QTest::newRow("cursor moves") << "a\x1B[H\x1B[1A\x1B[10C\x1B[sb\x1B[u" << "ab";
+        QTest::newRow("private mode") << "\x1B[?25la\x1B[?25h" << "a";
+        QTest::newRow("two-byte escapes") << "\x1B" "7a\x1B" "8\x1B(Bb\x1B=" << "ab";
+        QTest::newRow("title ended by BEL") << "\x1B]0;user@host: ~\x07prompt" << "prompt";
+        QTest::newRow("title ended by ST") << "\x1B]2;t\x1B\\x" << "x";
+        QTest::newRow("device control string") << "\x1BPq#0;2;0;0;0\x1B\\z" << "z";
+        QTest::newRow("8-bit CSI") << QString("a") + QChar(0x9B) + "31mb" << "ab";
+        QTest::newRow("lone escape") << "a\x1B" << "a";
+        QTest::newRow("escape then text") << "\x1Bxy" << "y";
+        QTest::newRow("truncated at end") << "a\x1B[31" << "a";
+        QTest::newRow("intermediate byte") << "\x1B[31;1 b" << "";
+        QTest::newRow("no parameters") << "\x1B[mX" << "X";
+        QTest::newRow("unicode digit ends it") << QString::fromUtf8("\x1B[\xd9\xa3mX") << QString::fromUtf8("\xd9\xa3mX");
+        QTest::newRow("double escape") << "\x1B\x1B[31mX" << "X";
+        QTest::newRow("cancelled") << "\x1B[31\x18X" << "X";
         QTest::newRow("empty parameters reset") << "\x1B[;mX" << "X";
+        QTest::newRow("controls draw nothing") << "a\x07\x08\x01\x7F\tb" << "a\tb";
     }
 
-    void unrecognised_sequences_stay_verbatim()
+    void every_sequence_is_consumed()
     {
         QFETCH(QString, input);
         QFETCH(QString, shown);
         QCOMPARE(render(input)->toPlainText(), shown);
+    }
+
+    void underline_styles()
+    {
+        QTextDocument *doc = render(QStringLiteral("\x1B[4:3ma\x1B[4:0mb\x1B[4mc\x1B[24md"));
+        QVERIFY(format_of(doc, "a").fontUnderline());
+        QVERIFY(!format_of(doc, "b").fontUnderline());
+        QVERIFY(format_of(doc, "c").fontUnderline());
+        QVERIFY(!format_of(doc, "d").fontUnderline());
+    }
+
+    void theme_palette()
+    {
+        AnsiFormatter::Palette palette = AnsiFormatter::table_palette();
+        palette[1] = QColor(0xf0, 0x50, 0x50);
+        palette[9] = QColor(0xff, 0x80, 0x80);
+        palette[12] = QColor(0x60, 0x90, 0xff);
+        QTextDocument doc;
+        AnsiFormatter::insert_ansi_text(&doc, QStringLiteral("\x1B[31ma\x1B[1;31mb\x1B[0;38;5;1mc\x1B[104md"), def_, true,
+                                        palette);
+        QCOMPARE(fg(&doc, "a"), palette[1]);
+        QCOMPARE(fg(&doc, "b"), palette[9]);
+        QCOMPARE(fg(&doc, "c"), palette[1]);
+        QCOMPARE(bg(&doc, "d"), palette[12]);
     }
 
     void plain_text_in_cursor_format()

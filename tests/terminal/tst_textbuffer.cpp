@@ -138,8 +138,9 @@ private slots:
     {
         Rig rig(true);
         rig.rx("ab\xE4", false, t0_);
-        rig.rx("\xB8\xAD" "cd", false, t0_);
-        QCOMPARE(rig.shown(), QString::fromUtf8("\n") + stamp(t0_) + QString::fromUtf8("ab\xE4\xB8\xAD\n") + stamp(t0_) + "cd");
+        const QDateTime t1 = t0_.addMSecs(250);
+        rig.rx("\xB8\xAD" "cd\nef", false, t1);
+        QCOMPARE(rig.shown(), "\n" + stamp(t0_) + QString::fromUtf8("ab\xE4\xB8\xAD\n") + stamp(t1) + "cd\n" + stamp(t1) + "ef");
     }
 
     void unfinished_character_fallback()
@@ -170,7 +171,9 @@ private slots:
         rig.buffer.AppendErrorText("E");
         QCOMPARE(rig.shown(), QStringLiteral("41 42 0A 1B [Batch size=2]\n31 32 \ndone\n\nE"));
         rig.buffer.set_if_show_hex(false);
-        QCOMPARE(rig.shown(), QStringLiteral("AB\n\x1B[Batch size=2]\n12\ndone\n\nE"));
+        // The escape that waits for the rest of its sequence is not shown,
+        // and our own summary is not taken for that rest.
+        QCOMPARE(rig.shown(), QStringLiteral("AB\n[Batch size=2]\n12\ndone\n\nE"));
 
         Rig stamped(true);
         stamped.buffer.set_if_show_hex(true);
@@ -435,8 +438,111 @@ private slots:
         rig.rx("mR\x1B[999");
         rig.rx(QByteArray("\0\x1B[2J\xC0\xAF", 7));
         const QString s = rig.shown();
-        QCOMPARE(s, QString::fromUtf8("R\x1B[999") + QChar(0) + QString::fromUtf8("\x1B[2J\xEF\xBF\xBD\xEF\xBF\xBD"));
+        // Sequences are consumed whole, whatever reads they came in; a NUL
+        // inside one draws nothing; bytes that are no UTF-8 show as such.
+        QCOMPARE(s, QString::fromUtf8("R\xEF\xBF\xBD\xEF\xBF\xBD"));
         QCOMPARE(rig.format_of("R").foreground().color(), QColor(Qt::darkRed));
+    }
+
+    void carriage_return_and_backspace_data()
+    {
+        QTest::addColumn<QByteArrayList>("reads");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("kept_as_lines");
+        QTest::newRow("progress") << QByteArrayList{"Progress 10%\rProgress 50%", "\rProgress 100%\n"}
+                                  << "Progress 100%\n" << "Progress 10%\nProgress 50%\nProgress 100%\n";
+        QTest::newRow("shorter text replaces all") << QByteArrayList{"abcdef\rxy\n"} << "xy\n" << "abcdef\nxy\n";
+        QTest::newRow("CR LF is one line end") << QByteArrayList{"a\r", "\nb\r\n"} << "a\nb\n" << "a\nb\n";
+        QTest::newRow("erase after CR empties the line") << QByteArrayList{"spin |\r\x1B[K\n"} << "\n" << "spin |\n";
+        QTest::newRow("CR at a line's start") << QByteArrayList{"a\n\rb"} << "a\nb" << "a\nb";
+        QTest::newRow("backspace") << QByteArrayList{"abc\b", "d\b\be"} << "ae" << "ae";
+        QTest::newRow("backspace over colours") << QByteArrayList{"a\x1B[31mb\bc"} << "ac" << "ac";
+        QTest::newRow("backspace stops at the line") << QByteArrayList{"a\nb\b\b\bc"} << "a\nc" << "a\nc";
+        QTest::newRow("backspace a surrogate pair") << QByteArrayList{"x\xF0\x9F\x98\x80\by"} << "xy" << "xy";
+        QTest::newRow("bell and other controls") << QByteArrayList{QByteArray("a\x07" "b\0c\x1B[5n\x0e", 10)} << "abc" << "abc";
+    }
+
+    void carriage_return_and_backspace()
+    {
+        QFETCH(QByteArrayList, reads);
+        QFETCH(QString, shown);
+        QFETCH(QString, kept_as_lines);
+        for (bool keep : {false, true}) {
+            Rig rig;
+            rig.buffer.set_if_cr_new_line(keep);
+            for (const QByteArray &r : reads)
+                rig.rx(r);
+            QCOMPARE(rig.shown(), keep ? kept_as_lines : shown);
+        }
+        // Stamped, as one block.
+        Rig stamped(true);
+        stamped.rx(reads.join(), false, t0_);
+        QString unstamped = "\n" + shown;
+        if (unstamped.endsWith(QLatin1Char('\n')))
+            unstamped.chop(1);
+        QCOMPARE(stamped.shown().remove(QRegularExpression(R"(\[\d\d:\d\d:\d\d\.\d\d\d\] )")), unstamped);
+    }
+
+    // Stamped, a block begins a new line, but for the rest of a line that
+    // a carriage return ended, which rewrites it with its own time.
+    void carriage_return_across_blocks()
+    {
+        Rig rig(true);
+        const QDateTime t1 = t0_.addSecs(1);
+        rig.rx("a\n10%\r", false, t0_);
+        rig.rx("50%\r", false, t1);
+        rig.rx("\n", false, t1);
+        rig.rx("b", false, t1);
+        QCOMPARE(rig.shown(), "\n" + stamp(t0_) + "a\n" + stamp(t1) + "50%\n" + stamp(t1) + "b");
+    }
+
+    // The device's colours hold over lines, reads, our own stamps, echoes
+    // and errors, and chunk starts, until it resets them.
+    void device_colours_carry_over()
+    {
+        Rig rig(true);
+        rig.buffer.set_ansi_rx(QStringLiteral("32"));
+        rig.rx("\x1B[1;3", false, t0_);
+        rig.rx("3mA\nB", false, t0_);
+        rig.buffer.append_sent("S\n", true);
+        rig.buffer.AppendErrorText("E");
+        rig.rx("C\n\x1B[mD\n", false, t0_);
+        rig.buffer.set_max_size(0);
+        for (int i = 0; i < 20; ++i)
+            rig.rx("\x1B[34m" + QByteArray(100, 'x') + "\n", false, t0_);
+        rig.rx("Z", false, t0_);
+        const QString s = rig.everything();
+        QVERIFY(!s.contains(QChar(0x1B)));
+        for (const char *yellow : {"A", "B", "C"}) {
+            QCOMPARE(rig.format_of(yellow).foreground().color(), QColor(Qt::yellow));
+            QCOMPARE(rig.format_of(yellow).fontWeight(), 75);
+        }
+        QCOMPARE(rig.format_of("[13:04").background().color(), QColor(Qt::yellow));
+        QCOMPARE(rig.format_of("[13:04").foreground().style(), Qt::NoBrush);
+        QCOMPARE(rig.format_of("S").fontWeight(), 50);
+        QCOMPARE(rig.format_of("E").foreground().style(), Qt::NoBrush);
+        // A reset returns to the received text's colour.
+        QCOMPARE(rig.format_of("D").foreground().color(), QColor(Qt::darkGreen));
+        QCOMPARE(rig.format_of("Z").foreground().color(), QColor(Qt::darkBlue));
+        // Refreshed, the newest chunks alone still know the colour.
+        rig.shown();
+        QCOMPARE(rig.format_of("Z").foreground().color(), QColor(Qt::darkBlue));
+        QCOMPARE(rig.format_of("x").foreground().color(), QColor(Qt::darkBlue));
+    }
+
+    void line_tap()
+    {
+        TextBuffer buffer;
+        buffer.set_if_show_time(false);
+        QStringList pieces;
+        buffer.set_tap([&](bool hex, const QString &piece, bool line) {
+            if (!hex)
+                pieces << (line ? QStringLiteral("line:") : QString()) + QString(piece).remove(QRegularExpression("\x1B\\[[0-9;]*m"));
+        });
+        buffer.append_received("10%\r20%", 8, t0_, false);
+        buffer.append_received("\b!\n", 3, t0_, false);
+        buffer.set_tap(nullptr);
+        QCOMPARE(pieces, QStringList({"10%", "line:", "20%", "line:20", "!\n"}));
     }
 
     void colour_preview()

@@ -1,4 +1,5 @@
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -142,6 +143,71 @@ private slots:
         for (int i = 0; i < rows; i += 1) {
             const QByteArray &l = lines[i + 1];
             QVERIFY2(l.startsWith(QByteArray::number(i + 1) + ".000000,2.500000,-3.250000,1000.000000"), l.constData());
+        }
+    }
+
+    // --terminal: what a device sends, as the terminal view shows it. Into
+    // a pipe plain text, line by line; on a terminal (a pty of socat's) in
+    // colour, a rewritten line redrawn in place; --no-color there too.
+    void terminalText_data()
+    {
+        QTest::addColumn<bool>("tty");
+        QTest::addColumn<bool>("no_color");
+        QTest::newRow("pipe") << false << false;
+        QTest::newRow("terminal") << true << false;
+        QTest::newRow("terminal --no-color") << true << true;
+    }
+
+    void terminalText()
+    {
+        QFETCH(bool, tty);
+        QFETCH(bool, no_color);
+        if (tty && QStandardPaths::findExecutable("socat").isEmpty())
+            QSKIP("socat is not installed");
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QStringList args = {"--link", "tcp-client", "--server-port", QString::number(server.serverPort()),
+                            "--engine", "Passthrough", "--terminal"};
+        if (no_color)
+            args << "--no-color";
+        QProcess rec;
+        if (tty)
+            rec.start("socat", {"-u", "EXEC:" + program_ + " " + args.join(' ') + ",pty,rawer", "STDOUT"});
+        else
+            rec.start(program_, args);
+        QVERIFY(rec.waitForStarted(10000));
+        QVERIFY(server.waitForNewConnection(10000));
+        QTcpSocket *peer = server.nextPendingConnection();
+        QTRY_VERIFY(peer->bytesAvailable() >= 5 || peer->waitForReadyRead(100));
+        peer->readAll();
+        const QByteArray parts[] = {"\x1B[31mred\x1B", "[m plain\nProgress 1%", "\rProgress 99%\n\x1B]0;title\x07prompt> "};
+        for (const QByteArray &part : parts) {
+            peer->write(part);
+            QVERIFY(peer->waitForBytesWritten(5000));
+            // Each arrives as a read of its own.
+            QTRY_VERIFY(rec.bytesAvailable() > 0 || !tty);
+        }
+        peer->disconnectFromHost();
+        QVERIFY(rec.waitForFinished(30000));
+        QCOMPARE(rec.exitCode(), 0);
+        const QByteArray out = rec.readAllStandardOutput();
+        const bool coloured = tty && !no_color;
+        QCOMPARE(out.contains("\x1B[0;31m"), coloured);
+        QVERIFY(out.contains("red"));
+        if (!tty) {
+            QVERIFY2(!out.contains('\x1B') && !out.contains('\r'), out.constData());
+            QStringList lines = QString::fromUtf8(out).split('\n');
+            for (QString &line : lines)
+                line.remove(QRegularExpression(R"(^\[\d\d:\d\d:\d\d\.\d\d\d\] )"));
+            // The link's note on the closing ends it.
+            QCOMPARE(lines.size(), 5);
+            QVERIFY(lines.takeLast().startsWith("DebugClient - "));
+            QCOMPARE(lines, QStringList({"", "red plain", "Progress 99%", "prompt> "}));
+        } else {
+            // The progress line is rewritten where it stands.
+            QVERIFY2(out.contains("\r\x1B[K"), out.constData());
+            QVERIFY(out.contains("Progress 99%"));
+            QVERIFY(!out.contains("title"));
         }
     }
 

@@ -11,6 +11,7 @@
 #include <io.h>
 #define isatty _isatty
 #define STDERR_FILENO 2
+#define STDOUT_FILENO 1
 #else
 #include <unistd.h>
 #endif
@@ -21,6 +22,7 @@
 #include "datahub.h"
 #include "linkfactory.h"
 #include "runpath.h"
+#include "terminalprinter.h"
 
 namespace {
 
@@ -112,11 +114,12 @@ bool Recorder::start()
     text->set_encoder(options_.encoder);
     if (show) {
         const bool want_hex = options_.hex;
-        text->set_tap([want_hex](bool hex, const QString &piece) {
-            if (hex != want_hex)
-                return;
-            const QByteArray bytes = piece.toUtf8();
-            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        const bool tty = ::isatty(STDOUT_FILENO);
+        printer_ = std::make_unique<TerminalPrinter>(stdout, tty, !options_.no_color);
+        TerminalPrinter *printer = printer_.get();
+        text->set_tap([want_hex, printer](bool hex, const QString &piece, bool line) {
+            if (hex == want_hex)
+                printer->piece(piece, line);
         });
     }
     // Errors are never hidden, even without the terminal.
@@ -379,7 +382,11 @@ void Recorder::stop(int code)
         exit_code_ = RecordOptions::CsvFailed;
         last_error_ = raw_->error().toLocal8Bit();
     }
+    // A last line without its end is printed too.
+    hub_->release_held_bytes();
     hub_->text_buffer()->set_tap(nullptr);
+    if (printer_)
+        printer_->finish();
     std::fflush(stdout);
     if (status_on_tty_)
         print_status(true);

@@ -9,6 +9,7 @@
 #include "recordoptions.h"
 
 class CsvRowWriter;
+class TerminalPrinter;
 class RawCaptureWriter;
 class DataHub;
 
@@ -51,6 +52,7 @@ private:
     QObject *link_ = nullptr;
     std::unique_ptr<CsvRowWriter> csv_;
     std::unique_ptr<RawCaptureWriter> raw_;
+    std::unique_ptr<TerminalPrinter> printer_;
     QTimer status_timer_;
     QTimer open_timer_;
     QElapsedTimer clock_;

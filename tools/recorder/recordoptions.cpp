@@ -200,7 +200,7 @@ bool RecordOptions::parse(const QStringList &args, QString *error)
          })},
     };
     const std::map<QString, bool *> flags = {
-        {"--terminal", &terminal}, {"--hex", &hex}, {"--list-engines", &list_engines},
+        {"--terminal", &terminal}, {"--hex", &hex}, {"--no-color", &no_color}, {"--list-engines", &list_engines},
         {"--list-ports", &list_ports}, {"--help", &help}, {"-h", &help},
         {"--as-fast-as-possible", &as_fast}, {"--reconnect", &reconnect},
     };
@@ -302,8 +302,10 @@ QString RecordOptions::usage()
         "  --time-column[=relative]\n"
         "                      lead each CSV row with its arrival time: ISO 8601 local time\n"
         "                      with milliseconds, or seconds since the start (header \"time\")\n"
-        "  --terminal          print the terminal's text (with ANSI colours) as it arrives\n"
+        "  --terminal          print the terminal's text as it arrives: with its ANSI colours\n"
+        "                      on a terminal, else as plain text, line by line\n"
         "  --hex               print the hex view instead\n"
+        "  --no-color          print plain text on a terminal too\n"
         "Sending:\n"
         "  --send TEXT         send text with the send buffer's escapes, encoded with --encoder (UTF-8)\n"
         "  --send-hex HEX      send hex bytes\n"

@@ -51,6 +51,7 @@ struct RecordOptions {
     QString time_column;
     bool terminal = false;
     bool hex = false;
+    bool no_color = false; // plain text even on a terminal
 
     QString encoder = QStringLiteral("UTF-8");
     QStringList send;
