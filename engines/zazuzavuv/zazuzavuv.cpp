@@ -50,15 +50,20 @@ public:
     {
         records_.begin();
         int pos = 0;
+        bool synced = synced_;
         while (pos < length) {
-            const int tail = find_tail(data, pos, pos + kMaxBody - kTailSize, length);
-            if (tail < 0) {
+            const int first = find_tail(data, pos, pos + kMaxBody - kTailSize, length);
+            if (first < 0) {
                 if (length - pos < kMaxBody)
                     break; // the frame has not fully arrived
                 records_.add(pos, pos + kMaxBody - 1, 0, false);
                 pos += kMaxBody;
+                synced = false;
                 continue;
             }
+            const int tail = real_tail(data, length, pos, first, synced);
+            if (tail == kWait)
+                break;
             const int count = tail - pos;
             const int gap = count % 4;
             const int start = pos + gap;
@@ -69,6 +74,7 @@ public:
                     break;
                 if (result >= 0) {
                     pos = result;
+                    synced = true;
                     continue;
                 }
             }
@@ -77,12 +83,41 @@ public:
             for (const char *p = data + start; p < data + tail; p += 4)
                 f.values.push_back(qFromLittleEndian<float>(p));
             pos = tail + kTailSize;
+            synced = true;
         }
+        // The host consumes up to the last frame's end, so the next call
+        // starts where this one left its frame boundary.
+        if (!frames.isEmpty())
+            synced_ = synced;
     }
 
 private:
     static constexpr int kWait = -2;
     static constexpr int kNotImage = -1;
+    // Tails after an unsynced start that must agree before they are believed.
+    static constexpr int kConfirmations = 2;
+
+    // The tail that ends the frame starting at pos, given the first tail
+    // found after it. The tail's bytes can also straddle two values (0.0 then
+    // 1022.0), so only a tail a whole number of floats after pos ends the
+    // frame. A misaligned tail is real only where pos is no frame start:
+    // after garbage, at the start of the stream, or after a lost byte. Then
+    // further tails in its alignment confirm it, or a whole body without an
+    // aligned tail does. Returns kWait when the bytes so far cannot decide.
+    int real_tail(const char *data, int length, int pos, int first, bool synced) const
+    {
+        if ((first - pos) % 4 == 0)
+            return first;
+        const int last = pos + kMaxBody - kTailSize;
+        int confirmations = 0;
+        for (int t = find_tail(data, first + 1, last, length); t >= 0; t = find_tail(data, t + 1, last, length)) {
+            if ((t - pos) % 4 == 0)
+                return t;
+            if ((t - first) % 4 == 0 && !synced && ++confirmations == kConfirmations)
+                return first;
+        }
+        return length - pos >= kMaxBody ? first : kWait;
+    }
 
     // A plausible header followed by a second tail is a picture frame.
     // Returns the position after it, kWait when more bytes are needed to
@@ -118,6 +153,7 @@ private:
     }
 
     EngineRecords records_{this};
+    bool synced_ = false; // the next call starts right after a tail
 };
 
 #include "zazuzavuv.moc"
