@@ -25,6 +25,10 @@ DataHub::DataHub(QObject *parent)
     connect(this, SIGNAL(stop_buffer_timer()), this, SLOT(on_stop_buffer_timer()));
     // Probing loads plug-ins, so it runs where engines are selected.
     connect(this, &DataHub::undecoded_sample, this, &DataHub::probe_engines, Qt::QueuedConnection);
+    connect(&engine_loader_, &DataEngineLoader::config_reloaded, this, [this](const QString &path, const QString &error) {
+        put_link_note(error.isEmpty() ? tr("已重新读取引擎配置 %1").arg(path)
+                                      : tr("引擎配置 %1 未被接受, 仍用之前的配置: %2").arg(path, error));
+    });
     // A send that did not fit is said in the terminal's error text.
     connect(&out_buffer_, &OutBuffer::refused, this,
             [this](const QString &message) { PutErrorData(message.toUtf8()); });
