@@ -698,6 +698,17 @@
     </message>
 </context>
 <context>
+    <name>DataEngineLoader</name>
+    <message>
+        <source>所选数据引擎不接受配置</source>
+        <translation>The selected data engine takes no configuration</translation>
+    </message>
+    <message>
+        <source>无法读取配置文件 %1: %2</source>
+        <translation>Cannot read the configuration file %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>DataHub</name>
     <message>
         <source>正在保存或载入数据，请稍后再试！</source>
@@ -726,6 +737,14 @@
     <message>
         <source>引擎 %1 可从这些字节解码出 %2 个通道的数据行: 在连接页中选择它</source>
         <translation>engine %1 would decode rows of %2 channels from these bytes: choose it on the connection page</translation>
+    </message>
+    <message>
+        <source>已重新读取引擎配置 %1</source>
+        <translation>Read the engine configuration %1 again</translation>
+    </message>
+    <message>
+        <source>引擎配置 %1 未被接受, 仍用之前的配置: %2</source>
+        <translation>The engine refused the configuration %1 and keeps the previous one: %2</translation>
     </message>
 </context>
 <context>
@@ -1005,6 +1024,18 @@
     <message>
         <source>值</source>
         <translation>values</translation>
+    </message>
+    <message>
+        <source>校验失败的帧</source>
+        <translation>Bad frames (check failed)</translation>
+    </message>
+    <message>
+        <source>寻找帧头时跳过的字节</source>
+        <translation>Bytes skipped looking for a frame</translation>
+    </message>
+    <message>
+        <source>坏帧</source>
+        <translation>bad</translation>
     </message>
 </context>
 <context>

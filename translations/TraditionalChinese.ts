@@ -698,6 +698,17 @@
     </message>
 </context>
 <context>
+    <name>DataEngineLoader</name>
+    <message>
+        <source>所选数据引擎不接受配置</source>
+        <translation>所選資料引擎不接受配置</translation>
+    </message>
+    <message>
+        <source>无法读取配置文件 %1: %2</source>
+        <translation>無法讀取配置檔案 %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>DataHub</name>
     <message>
         <source>正在保存或载入数据，请稍后再试！</source>
@@ -726,6 +737,14 @@
     <message>
         <source>引擎 %1 可从这些字节解码出 %2 个通道的数据行: 在连接页中选择它</source>
         <translation>引擎 %1 可從這些位元組解碼出 %2 個通道的資料列: 在連線頁中選擇它</translation>
+    </message>
+    <message>
+        <source>已重新读取引擎配置 %1</source>
+        <translation>已重新讀取引擎配置 %1</translation>
+    </message>
+    <message>
+        <source>引擎配置 %1 未被接受, 仍用之前的配置: %2</source>
+        <translation>引擎配置 %1 未被接受, 仍用之前的配置: %2</translation>
     </message>
 </context>
 <context>
@@ -1005,6 +1024,18 @@
     <message>
         <source>值</source>
         <translation>值</translation>
+    </message>
+    <message>
+        <source>校验失败的帧</source>
+        <translation>校驗失敗的幀</translation>
+    </message>
+    <message>
+        <source>寻找帧头时跳过的字节</source>
+        <translation>尋找幀頭時跳過的位元組</translation>
+    </message>
+    <message>
+        <source>坏帧</source>
+        <translation>壞幀</translation>
     </message>
 </context>
 <context>

@@ -50,7 +50,6 @@ public:
     {
         records_.begin();
         int pos = 0;
-        bool synced = synced_;
         while (pos < length) {
             const int first = find_tail(data, pos, pos + kMaxBody - kTailSize, length);
             if (first < 0) {
@@ -58,10 +57,9 @@ public:
                     break; // the frame has not fully arrived
                 records_.add(pos, pos + kMaxBody - 1, 0, false);
                 pos += kMaxBody;
-                synced = false;
                 continue;
             }
-            const int tail = real_tail(data, length, pos, first, synced);
+            const int tail = real_tail(data, length, pos, first);
             if (tail == kWait)
                 break;
             const int count = tail - pos;
@@ -74,7 +72,6 @@ public:
                     break;
                 if (result >= 0) {
                     pos = result;
-                    synced = true;
                     continue;
                 }
             }
@@ -83,28 +80,27 @@ public:
             for (const char *p = data + start; p < data + tail; p += 4)
                 f.values.push_back(qFromLittleEndian<float>(p));
             pos = tail + kTailSize;
-            synced = true;
         }
-        // The host consumes up to the last frame's end, so the next call
-        // starts where this one left its frame boundary.
-        if (!frames.isEmpty())
-            synced_ = synced;
     }
 
 private:
     static constexpr int kWait = -2;
     static constexpr int kNotImage = -1;
-    // Tails after an unsynced start that must agree before they are believed.
+    // Tails in a misaligned tail's step that must follow it, before any
+    // aligned one, for it to be believed.
     static constexpr int kConfirmations = 2;
 
     // The tail that ends the frame starting at pos, given the first tail
     // found after it. The tail's bytes can also straddle two values (0.0 then
-    // 1022.0), so only a tail a whole number of floats after pos ends the
-    // frame. A misaligned tail is real only where pos is no frame start:
-    // after garbage, at the start of the stream, or after a lost byte. Then
-    // further tails in its alignment confirm it, or a whole body without an
-    // aligned tail does. Returns kWait when the bytes so far cannot decide.
-    int real_tail(const char *data, int length, int pos, int first, bool synced) const
+    // 1022.0), so a tail a whole number of floats after pos ends the frame
+    // first. A misaligned tail is real only where pos is no frame start:
+    // after garbage, at the start of the stream, or after a lost byte. The
+    // frames after it then end in its step, so two more tails in that step
+    // before an aligned one confirm it, as does a whole body without an
+    // aligned tail. Values holding the tail's bytes three times in one frame
+    // at the same step would pass for that. Returns kWait when the bytes so
+    // far cannot decide.
+    int real_tail(const char *data, int length, int pos, int first) const
     {
         if ((first - pos) % 4 == 0)
             return first;
@@ -113,7 +109,7 @@ private:
         for (int t = find_tail(data, first + 1, last, length); t >= 0; t = find_tail(data, t + 1, last, length)) {
             if ((t - pos) % 4 == 0)
                 return t;
-            if ((t - first) % 4 == 0 && !synced && ++confirmations == kConfirmations)
+            if ((t - first) % 4 == 0 && ++confirmations == kConfirmations)
                 return first;
         }
         return length - pos >= kMaxBody ? first : kWait;
@@ -153,7 +149,6 @@ private:
     }
 
     EngineRecords records_{this};
-    bool synced_ = false; // the next call starts right after a tail
 };
 
 #include "zazuzavuv.moc"

@@ -167,7 +167,7 @@ private slots:
     {
         // Bytes out of step after good frames (a glitch, a lost byte's
         // neighbours): the frame they precede becomes one row with them, the
-        // ones after are intact once a whole body shows no aligned tail.
+        // ones after are intact.
         QFETCH(int, stray);
         QByteArray stream;
         for (int k = 1; k <= 10; ++k)
