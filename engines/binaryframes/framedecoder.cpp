@@ -116,6 +116,7 @@ int FrameDecoder::scan(const char *data, int length, Sink &sink) const
 
 void FrameDecoder::decode(const unsigned char *payload, std::vector<float> &values) const
 {
+    // Sized once: the record's vector keeps its storage from frame to frame.
     values.resize(size_t(d_.channels()));
     float *out = values.data();
     for (const FrameDescription::Field &f : d_.fields) {

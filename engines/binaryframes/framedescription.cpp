@@ -185,7 +185,7 @@ int FrameDescription::type_size(Type t)
     return sizes[t];
 }
 
-int FrameDescription::channels() const
+int FrameDescription::count_channels() const
 {
     int n = 0;
     for (const Field &f : fields)
@@ -321,7 +321,7 @@ bool FrameDescription::parse(const QByteArray &json, QString *error)
             }
         }
         d.fields.push_back(f);
-        if (m.ok() && d.channels() > kMaxChannels)
+        if (m.ok() && d.count_channels() > kMaxChannels)
             m.fail("name", QStringLiteral("more than %1 channels").arg(kMaxChannels));
     }
     d.fields_size = at;
@@ -375,6 +375,7 @@ bool FrameDescription::parse(const QByteArray &json, QString *error)
     d.checksum_from = check.integer("from", d.sync.size(), 0, kMaxLength);
     d.checksum_to = check.integer("to", -1, 0, kMaxLength);
     c.prepare();
+    d.channel_count_ = d.count_channels();
 
     if (problem.isEmpty()) {
         const int least = d.minimum_length();

@@ -63,11 +63,15 @@ public:
     // naming the member and what is wrong, and leaves this unchanged.
     bool parse(const QByteArray &json, QString *error);
 
-    int channels() const;
+    int channels() const { return channel_count_; }
     QStringList channel_names() const;
     // The shortest frame the layout allows.
     int minimum_length() const { return payload_offset + fields_size + checksum.size() + tail.size(); }
     static int type_size(Type t);
+
+private:
+    int count_channels() const;
+    int channel_count_ = 0;
 };
 
 #endif
