@@ -38,6 +38,9 @@ void FrameChecksum::prepare()
         return;
     const int w = bits();
     const quint32 m = mask(w);
+    mask_ = m;
+    start_ = reflect_in ? reflect(init & m, w) : init & m;
+    flip_ = reflect_in != reflect_out;
     for (quint32 i = 0; i < 256; ++i) {
         quint32 r;
         if (reflect_in) {
@@ -76,22 +79,16 @@ quint32 FrameChecksum::compute(const unsigned char *data, int length) const
     default:
         break;
     }
-    const int w = bits();
-    const quint32 m = mask(w);
-    quint32 crc;
+    quint32 crc = start_;
     if (reflect_in) {
-        crc = reflect(init & m, w);
         for (int i = 0; i < length; ++i)
             crc = (crc >> 8) ^ table_[(crc ^ data[i]) & 0xFF];
-        // The register holds the value mirrored.
-        if (!reflect_out)
-            crc = reflect(crc, w);
     } else {
-        crc = init & m;
+        const int shift = bits() - 8;
         for (int i = 0; i < length; ++i)
-            crc = ((crc << 8) & m) ^ table_[((crc >> (w - 8)) ^ data[i]) & 0xFF];
-        if (reflect_out)
-            crc = reflect(crc, w);
+            crc = ((crc << 8) & mask_) ^ table_[((crc >> shift) ^ data[i]) & 0xFF];
     }
-    return (crc ^ xorout) & m;
+    if (flip_)
+        crc = reflect(crc, bits());
+    return (crc ^ xorout) & mask_;
 }

@@ -28,6 +28,11 @@ public:
 
 private:
     std::array<quint32, 256> table_ = {};
+    // Set by prepare(): the register's first value (mirrored when the input
+    // is), whether the result is mirrored at the end, and the width's mask.
+    quint32 start_ = 0;
+    bool flip_ = false;
+    quint32 mask_ = 0;
 };
 
 #endif

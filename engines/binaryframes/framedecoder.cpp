@@ -29,7 +29,11 @@ int FrameDecoder::find_sync(const char *data, int from, int length, bool *whole)
     *whole = true;
     if (n == 0)
         return from;
-    const char first = d_.sync.at(0);
+    const char *sync = d_.sync.constData();
+    // Frames mostly follow each other: look where the last one ended first.
+    if (length - from >= n && std::memcmp(data + from, sync, size_t(n)) == 0)
+        return from;
+    const char first = sync[0];
     int i = from;
     while (i < length) {
         const auto *hit = static_cast<const char *>(std::memchr(data + i, first, size_t(length - i)));
@@ -37,7 +41,7 @@ int FrameDecoder::find_sync(const char *data, int from, int length, bool *whole)
             return length;
         i = int(hit - data);
         const int seen = std::min(n, length - i);
-        if (std::memcmp(data + i, d_.sync.constData(), size_t(seen)) == 0) {
+        if (std::memcmp(data + i, sync, size_t(seen)) == 0) {
             *whole = seen == n;
             return i;
         }
@@ -121,37 +125,12 @@ void FrameDecoder::decode(const unsigned char *payload, std::vector<float> &valu
     float *out = values.data();
     for (const FrameDescription::Field &f : d_.fields) {
         const unsigned char *p = payload + f.at;
-        const int size = FrameDescription::type_size(f.type);
-        double raw;
-        quint64 bits = 0;
-        switch (f.type) {
-        case FrameDescription::F32: {
-            quint32 u = quint32(read_unsigned(p, 4, f.big_endian));
-            float v;
-            std::memcpy(&v, &u, 4);
-            raw = v;
-            break;
-        }
-        case FrameDescription::F64: {
-            quint64 u = read_unsigned(p, 8, f.big_endian);
-            std::memcpy(&raw, &u, 8);
-            break;
-        }
-        default: {
-            bits = read_unsigned(p, size, f.big_endian);
-            const bool is_signed = f.type == FrameDescription::I8 || f.type == FrameDescription::I16
-                                   || f.type == FrameDescription::I32 || f.type == FrameDescription::I64;
-            if (is_signed && size < 8 && (bits >> (size * 8 - 1)) & 1)
-                raw = double(qint64(bits | (~quint64(0) << (size * 8))));
-            else
-                raw = is_signed ? double(qint64(bits)) : double(bits);
-            break;
-        }
-        }
         if (f.bits.empty()) {
-            *out++ = float(raw * f.scale + f.offset);
+            *out++ = float(f.read(p) * f.scale + f.offset);
             continue;
         }
+        // Bit fields take an integer's bits as they are.
+        const quint64 bits = read_unsigned(p, FrameDescription::type_size(f.type), f.big_endian);
         for (const FrameDescription::Bits &b : f.bits) {
             const quint64 mask = b.width >= 64 ? ~quint64(0) : (quint64(1) << b.width) - 1;
             *out++ = float(double((bits >> b.from) & mask) * b.scale + b.offset);

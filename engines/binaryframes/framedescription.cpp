@@ -3,7 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QtEndian>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -175,6 +178,24 @@ private:
     QString *error_;
 };
 
+template <typename T, bool big> double read_as(const unsigned char *p)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        using U = std::conditional_t<sizeof(T) == 4, quint32, quint64>;
+        const U u = big ? qFromBigEndian<U>(p) : qFromLittleEndian<U>(p);
+        T v;
+        std::memcpy(&v, &u, sizeof v);
+        return double(v);
+    } else {
+        return double(big ? qFromBigEndian<T>(p) : qFromLittleEndian<T>(p));
+    }
+}
+
+template <typename T> double (*reader_of(bool big))(const unsigned char *)
+{
+    return big ? &read_as<T, true> : &read_as<T, false>;
+}
+
 bool is_integer(FrameDescription::Type t) { return t != FrameDescription::F32 && t != FrameDescription::F64; }
 
 }
@@ -183,6 +204,33 @@ int FrameDescription::type_size(Type t)
 {
     static const int sizes[] = {1, 1, 2, 2, 4, 4, 8, 8, 4, 8};
     return sizes[t];
+}
+
+double (*FrameDescription::reader(Type t, bool big_endian))(const unsigned char *)
+{
+    switch (t) {
+    case U8:
+        return reader_of<quint8>(big_endian);
+    case I8:
+        return reader_of<qint8>(big_endian);
+    case U16:
+        return reader_of<quint16>(big_endian);
+    case I16:
+        return reader_of<qint16>(big_endian);
+    case U32:
+        return reader_of<quint32>(big_endian);
+    case I32:
+        return reader_of<qint32>(big_endian);
+    case U64:
+        return reader_of<quint64>(big_endian);
+    case I64:
+        return reader_of<qint64>(big_endian);
+    case F32:
+        return reader_of<float>(big_endian);
+    case F64:
+        return reader_of<double>(big_endian);
+    }
+    return nullptr;
 }
 
 int FrameDescription::count_channels() const
@@ -291,6 +339,7 @@ bool FrameDescription::parse(const QByteArray &json, QString *error)
             m.fail("type", QStringLiteral("missing; one of %1").arg(type_names.join(", ")));
         f.type = Type(m.choice("type", U8, type_names));
         f.big_endian = m.big_endian("byte_order", big);
+        f.read = reader(f.type, f.big_endian);
         f.scale = m.number("scale", 1);
         f.offset = m.number("offset", 0);
         at += m.integer("skip", 0, 0, kMaxLength);

@@ -35,6 +35,9 @@ public:
         double offset = 0;
         int at = 0; // from the payload's start, skips included
         std::vector<Bits> bits; // when set, the bits are the channels
+        // The raw value, read as type and byte order say; chosen once here
+        // so that decoding a frame does not ask per field.
+        double (*read)(const unsigned char *) = nullptr;
     };
 
     static constexpr int kMaxSync = 8;
@@ -68,6 +71,7 @@ public:
     // The shortest frame the layout allows.
     int minimum_length() const { return payload_offset + fields_size + checksum.size() + tail.size(); }
     static int type_size(Type t);
+    static double (*reader(Type t, bool big_endian))(const unsigned char *);
 
 private:
     int count_channels() const;
