@@ -58,6 +58,7 @@ void DataEngineLoader::loadEngines()
         }
         drop_engine();
     }
+    emit engine_changed();
 }
 
 void DataEngineLoader::selectEngine(int index)
@@ -67,10 +68,10 @@ void DataEngineLoader::selectEngine(int index)
     drop_engine();
     watch(QString());
     QObject *instance = load_file(file_list_.at(index));
-    if (!instance)
+    if (!instance || QString::fromLatin1(instance->metaObject()->className()) != name_list_.at(index)) {
+        emit engine_changed();
         return;
-    if (QString::fromLatin1(instance->metaObject()->className()) != name_list_.at(index))
-        return;
+    }
     auto *iface = static_cast<DataEngineInterface *>(instance->qt_metacast(DataEngineInterface_iid));
     auto take = [&]() {
         engine_ = iface;
@@ -91,6 +92,7 @@ void DataEngineLoader::selectEngine(int index)
     } else {
         take();
     }
+    emit engine_changed();
 }
 
 QString DataEngineLoader::json_for(QString name) const

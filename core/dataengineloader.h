@@ -15,6 +15,9 @@ class DataLock;
 class DataEngineLoader : public QObject
 {
     Q_OBJECT
+    // Whether the selected engine takes a configuration (a frame
+    // description, a script).
+    Q_PROPERTY(bool configurable READ configurable NOTIFY engine_changed)
 public:
     explicit DataEngineLoader(QObject *parent = nullptr);
 
@@ -31,9 +34,7 @@ public:
     DataEngineMessageInterface *messages() const { return messages_; }
     DataEngineReportInterface *report() const { return report_; }
 
-    // Whether the selected engine takes a configuration (a frame
-    // description, a script).
-    Q_INVOKABLE bool configurable() const { return config_ != nullptr; }
+    bool configurable() const { return config_ != nullptr; }
     // Hands the selected engine a configuration text; empty when taken,
     // otherwise the engine's reason, the previous configuration kept.
     Q_INVOKABLE QString configure(const QString &text);
@@ -52,6 +53,8 @@ public:
     QString directory() const;
 
 signals:
+    // Another engine was selected, or none.
+    void engine_changed();
     // The watched configuration file changed and was given to the engine
     // again; error is empty when the engine took it.
     void config_reloaded(QString path, QString error);
