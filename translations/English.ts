@@ -943,11 +943,11 @@
     <name>FrameEditor</name>
     <message>
         <source>小端</source>
-        <translation>Little endian</translation>
+        <translation>Little</translation>
     </message>
     <message>
         <source>大端</source>
-        <translation>Big endian</translation>
+        <translation>Big</translation>
     </message>
     <message>
         <source>无</source>

@@ -166,7 +166,7 @@ private slots:
         QVERIFY(edit("frameSample", QString::fromLatin1((good + bad).toHex(' '))));
         QTRY_VERIFY2(text_of("frameCheckResult").contains("ax = 0.5, ay = -1, az = 0.002929688, temp = 85"),
                      qPrintable(text_of("frameCheckResult")));
-        QVERIFY2(text_of("frameCheckResult").contains(QString("第12字节起的帧未通过：checksum 0x")),
+        QVERIFY2(text_of("frameCheckResult").contains(QString("Frame at byte 12 refused: checksum 0x")),
                  qPrintable(text_of("frameCheckResult")));
         shot("frame-editor");
 
