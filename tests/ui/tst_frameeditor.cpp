@@ -12,7 +12,8 @@
 // builds their description by mouse and keys, checks it on a pasted
 // sample, hands it to BinaryFrames and a live TCP stream decodes with it;
 // a refused description leaves the one in use; the editor and the
-// engine's description come back after a restart.
+// engine's description come back after a restart. A script engine's
+// control picks its file.
 class Tst_FrameEditor : public QObject, public WidgetScene
 {
     Q_OBJECT
@@ -243,6 +244,23 @@ private slots:
         QCOMPARE(text_of("frameSync"), QString("AA 55"));
         QVERIFY(press("frameClose"));
         QMetaObject::invokeMethod(pal(), "close_link");
+        QTRY_VERIFY(!link_open());
+    }
+
+    // Another engine that takes a configuration gets a file: the script.
+    void a_script_engine_is_given_its_file_and_gets_it_again_after_a_restart()
+    {
+        const QString script =
+            QString::fromUtf8(qgetenv("QELO_SOURCE_DIR")) + "/plugins/dataengines/examples/imu-text.js";
+        QVERIFY(choose("engineCombo", pal()->property("engine_names").toStringList().indexOf("ScriptFrames")));
+        QCOMPARE(hub_->data_engine_loader()->config_file(), QString());
+        next_path_ = script;
+        QTRY_VERIFY(click("engineConfigure"));
+        QTRY_COMPARE(hub_->data_engine_loader()->config_file(), script);
+        QVERIFY(!editor_open());
+        restart();
+        QCOMPARE(object("engineCombo")->property("currentText").toString(), QString("ScriptFrames"));
+        QCOMPARE(hub_->data_engine_loader()->config_file(), script);
     }
 };
 
