@@ -20,6 +20,7 @@
 #include "dottedline.h"
 #include "dyntranslator.h"
 #include "fileio.h"
+#include "framecheck.h"
 #include "gridpainter.h"
 #include "localinfo.h"
 #include "markerpainter.h"
@@ -72,6 +73,7 @@ void TypeRegistry::registerAll()
     qmlRegisterType<MyScreen>("mine.qt.MyScreen", 1, 0, "MyScreen");
     qmlRegisterType<MyWindow>("mine.qt.MyWindow", 1, 0, "MyWindow");
     qmlRegisterType<StateFile>("mine.qt.StateFile", 1, 0, "StateFile");
+    qmlRegisterType<FrameCheck>("mine.qt.FrameCheck", 1, 0, "FrameCheck");
     qmlRegisterType<ThreeTools>("mine.qt.ThreeTools", 1, 0, "ThreeTools");
 
     qmlRegisterRevision<QWindow, 1>("mine.qt.MyWindow", 1, 0);

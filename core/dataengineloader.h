@@ -1,6 +1,7 @@
 #ifndef DATAENGINELOADER_H
 #define DATAENGINELOADER_H
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QPluginLoader>
 #include <QStringList>
@@ -15,6 +16,9 @@ class DataLock;
 class DataEngineLoader : public QObject
 {
     Q_OBJECT
+    // Whether the selected engine takes a configuration (a frame
+    // description, a script).
+    Q_PROPERTY(bool configurable READ configurable NOTIFY engine_changed)
 public:
     explicit DataEngineLoader(QObject *parent = nullptr);
 
@@ -32,6 +36,16 @@ public:
     // The selected engine's optional idle interface, or null; guarded like
     // engine().
     EngineIdleInterface *idle_engine() const { return idle_engine_; }
+    DataEngineReportInterface *report() const { return report_; }
+
+    bool configurable() const { return config_ != nullptr; }
+    // Hands the selected engine a configuration text; empty when taken,
+    // otherwise the engine's reason, the previous configuration kept.
+    Q_INVOKABLE QString configure(const QString &text);
+    // The same from a file, which is read again whenever it changes on disk
+    // (until another file or text is given or the engine changes).
+    Q_INVOKABLE QString configure_file(const QString &path);
+    Q_INVOKABLE QString config_file() const { return config_file_; }
     // The selected engine's name; guarded like engine().
     QString engine_name() const { return engine_name_; }
     // The hub hands its data lock over so that a switch never overlaps a
@@ -42,14 +56,28 @@ public:
     void set_directory(const QString &dir) { directory_ = dir; }
     QString directory() const;
 
+signals:
+    // Another engine was selected, or none.
+    void engine_changed();
+    // The watched configuration file changed and was given to the engine
+    // again; error is empty when the engine took it.
+    void config_reloaded(QString path, QString error);
+
 private:
     QObject *load_file(const QString &file);
     void drop_engine();
+    void watch(const QString &path);
+    void reload_config();
+    QString configure_locked(const QString &text);
 
     DataEngineInterface *engine_ = nullptr;
     DataEngineNamesInterface *names_ = nullptr;
     DataEngineMessageInterface *messages_ = nullptr;
     EngineIdleInterface *idle_engine_ = nullptr;
+    DataEngineConfigInterface *config_ = nullptr;
+    DataEngineReportInterface *report_ = nullptr;
+    QString config_file_;
+    QFileSystemWatcher watcher_;
     QString engine_name_;
     QStringList file_list_;
     QStringList name_list_;

@@ -29,6 +29,10 @@ DataHub::DataHub(QObject *parent)
     idle_timer_.setSingleShot(true);
     connect(&idle_timer_, SIGNAL(timeout()), this, SLOT(idle_timeout()));
     connect(this, SIGNAL(start_idle_timer()), this, SLOT(on_start_idle_timer()));
+    connect(&engine_loader_, &DataEngineLoader::config_reloaded, this, [this](const QString &path, const QString &error) {
+        put_link_note(error.isEmpty() ? tr("已重新读取引擎配置 %1").arg(path)
+                                      : tr("引擎配置 %1 未被接受, 仍用之前的配置: %2").arg(path, error));
+    });
     // A send that did not fit is said in the terminal's error text.
     connect(&out_buffer_, &OutBuffer::refused, this,
             [this](const QString &message) { PutErrorData(message.toUtf8()); });

@@ -320,6 +320,9 @@ private:
     void take_received(const char *data, int length, const QDateTime &time, bool message);
     // Takes the engine's channel names when they changed (answers whether).
     bool take_stream_names(DataEngineInterface *engine);
+    // Counts the engine's refused frames and shows its notes (answers
+    // whether there were notes).
+    bool take_report();
     // Gives every channel the name it should have; answers the renamed.
     std::vector<std::pair<int, QString>> rename_channels();
     void keep_undecoded(const char *data, int length);

@@ -149,6 +149,7 @@ void DataHub::decode_pass(const QDateTime &receive_time, bool idle)
     int images_after = 0;
     bool image_ticked = false;
     bool no_frame_told = false;
+    bool notes_told = false;
     std::vector<std::pair<int, QString>> renamed;
     QByteArray sample;
     bool held_back = false;
@@ -166,6 +167,7 @@ void DataHub::decode_pass(const QDateTime &receive_time, bool idle)
             engine->process(received_.constData(), used);
         const int lines_before = int(channels_.size());
         const bool names_new = take_stream_names(engine);
+        notes_told = take_report();
         // A frame outside the buffer, out of order or overlapping would make
         // the host read or consume bytes it does not have: such frames are
         // left out, rows included, and consumption ends at the last sound one.
@@ -278,6 +280,8 @@ void DataHub::decode_pass(const QDateTime &receive_time, bool idle)
     emit_deferred();
     for (const auto &r : renamed)
         emit name_changed(r.first, r.second);
+    if (notes_told && !no_frame_told)
+        emit text_message_updated();
     if (no_frame_told) {
         emit text_message_updated();
         emit undecoded_sample(sample);
@@ -289,6 +293,18 @@ void DataHub::decode_pass(const QDateTime &receive_time, bool idle)
     // Pictures may have changed under the same record: views reload them.
     if (image_ticked)
         emit image_tick_changed();
+}
+
+bool DataHub::take_report()
+{
+    DataEngineReportInterface *report = engine_loader_.report();
+    if (!report)
+        return false;
+    counters_.add(IntakeCounters::BadFrames, report->bad_frames);
+    counters_.add(IntakeCounters::SkippedBytes, report->skipped_bytes);
+    for (const QString &note : report->notes)
+        text_buffer_.AppendErrorText(note.toUtf8());
+    return !report->notes.isEmpty();
 }
 
 bool DataHub::take_stream_names(DataEngineInterface *engine)

@@ -13,6 +13,7 @@ const char *IntakeCounters::name(Counter c)
     static const char *const names[Count] = {
         "received_bytes", "decoded_bytes", "undecoded_bytes", "frames", "rows", "rows_too_wide",
         "values_too_wide", "images", "sent_bytes", "link_errors", "dropped_bytes",
+        "bad_frames", "skipped_bytes",
     };
     return names[c];
 }

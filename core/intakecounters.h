@@ -24,6 +24,8 @@ public:
         SentBytes,        // bytes sent
         LinkErrors,       // errors the link reported
         DroppedBytes,     // received bytes discarded undecoded (receive limit)
+        BadFrames,        // frames the engine refused: checksum, length, tail
+        SkippedBytes,     // bytes the engine passed over looking for a frame
         Count
     };
 

@@ -702,6 +702,17 @@
     </message>
 </context>
 <context>
+    <name>DataEngineLoader</name>
+    <message>
+        <source>所选数据引擎不接受配置</source>
+        <translation>The selected data engine takes no configuration</translation>
+    </message>
+    <message>
+        <source>无法读取配置文件 %1: %2</source>
+        <translation>Cannot read the configuration file %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>DataHub</name>
     <message>
         <source>正在保存或载入数据，请稍后再试！</source>
@@ -755,6 +766,14 @@
         <source>缓冲区 %1 行需要 %2 MB 内存，本机可用内存只够 %3 行</source>
         <translation>A buffer of %1 rows needs %2 MB of memory; the free memory holds only %3 rows</translation>
     </message>
+    <message>
+        <source>已重新读取引擎配置 %1</source>
+        <translation>Read the engine configuration %1 again</translation>
+    </message>
+    <message>
+        <source>引擎配置 %1 未被接受, 仍用之前的配置: %2</source>
+        <translation>The engine refused the configuration %1 and keeps the previous one: %2</translation>
+    </message>
 </context>
 <context>
     <name>DebugClient</name>
@@ -790,6 +809,27 @@
     <message>
         <source>删除</source>
         <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>EngineConfiguration</name>
+    <message>
+        <source>数据引擎%1没有接受这个配置，仍按原来的配置解析：
+%2</source>
+        <translation>The data engine %1 did not take this configuration and keeps decoding with the previous one:
+%2</translation>
+    </message>
+    <message>
+        <source>选择%1的配置文件</source>
+        <translation>Choose the configuration file of %1</translation>
+    </message>
+    <message>
+        <source>帧格式只用于BinaryFrames数据引擎，请先在连接页选择它</source>
+        <translation>A frame description is for the BinaryFrames data engine; choose it on the connection page first</translation>
+    </message>
+    <message>
+        <source>配置文件%1已改动，但数据引擎没有接受：%2</source>
+        <translation>The configuration file %1 changed, but the data engine did not take it: %2</translation>
     </message>
 </context>
 <context>
@@ -871,6 +911,262 @@
     <message>
         <source>填充</source>
         <translation>Fill</translation>
+    </message>
+</context>
+<context>
+    <name>FrameCheck</name>
+    <message>
+        <source>样本应是十六进制字节，例如 AA 55 01 02</source>
+        <translation>The sample must be bytes in hex, such as AA 55 01 02</translation>
+    </message>
+</context>
+<context>
+    <name>FrameChecksumEditor</name>
+    <message>
+        <source>校验方式</source>
+        <translation>Checksum</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>多项式</source>
+        <translation>Polynomial</translation>
+    </message>
+    <message>
+        <source>初始值</source>
+        <translation>Initial value</translation>
+    </message>
+    <message>
+        <source>结果异或值</source>
+        <translation>Final XOR</translation>
+    </message>
+    <message>
+        <source>位反转</source>
+        <translation>Reflected</translation>
+    </message>
+    <message>
+        <source>输入与结果按位反转（低位先行）</source>
+        <translation>Input and result bit-reflected (least significant bit first)</translation>
+    </message>
+    <message>
+        <source>校验范围</source>
+        <translation>Checked bytes</translation>
+    </message>
+    <message>
+        <source>参与校验的字节，从帧首算起：起点含、终点不含；留空时从同步字节之后到校验值之前</source>
+        <translation>The bytes the check covers, counted from the frame&apos;s start: from included, to excluded; empty means from after the sync bytes to before the check value</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>校验值字节序</source>
+        <translation>Checksum byte order</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditor</name>
+    <message>
+        <source>小端</source>
+        <translation>Little</translation>
+    </message>
+    <message>
+        <source>大端</source>
+        <translation>Big</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>载入帧格式</source>
+        <translation>Load a frame description</translation>
+    </message>
+    <message>
+        <source>帧格式 (*.json)</source>
+        <translation>Frame descriptions (*.json)</translation>
+    </message>
+    <message>
+        <source>文件不存在或为空：%1</source>
+        <translation>The file does not exist or is empty: %1</translation>
+    </message>
+    <message>
+        <source>保存帧格式</source>
+        <translation>Save the frame description</translation>
+    </message>
+    <message>
+        <source>帧格式</source>
+        <translation>Frame description</translation>
+    </message>
+    <message>
+        <source>载入</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>把这个帧格式交给数据引擎</source>
+        <translation>Give this frame description to the data engine</translation>
+    </message>
+    <message>
+        <source>固定长度</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>长度字段</source>
+        <translation>Length field</translation>
+    </message>
+    <message>
+        <source>整帧</source>
+        <translation>Whole frame</translation>
+    </message>
+    <message>
+        <source>载荷</source>
+        <translation>Payload</translation>
+    </message>
+    <message>
+        <source>载荷+校验</source>
+        <translation>Payload + checksum</translation>
+    </message>
+</context>
+<context>
+    <name>FrameFieldRow</name>
+    <message>
+        <source>删除这个字段</source>
+        <translation>Remove this field</translation>
+    </message>
+</context>
+<context>
+    <name>FrameFieldTable</name>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>字节序</source>
+        <translation>Byte order</translation>
+    </message>
+    <message>
+        <source>比例</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>偏移</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>添加字段</source>
+        <translation>Add a field</translation>
+    </message>
+</context>
+<context>
+    <name>FrameHeaderEditor</name>
+    <message>
+        <source>同步字节</source>
+        <translation>Sync bytes</translation>
+    </message>
+    <message>
+        <source>每帧开头的固定字节，十六进制，最多8个，例如 AA 55</source>
+        <translation>The fixed bytes that start each frame, in hex, at most 8, such as AA 55</translation>
+    </message>
+    <message>
+        <source>帧尾</source>
+        <translation>Tail</translation>
+    </message>
+    <message>
+        <source>每帧结尾的固定字节，可留空</source>
+        <translation>The fixed bytes that end each frame; may be empty</translation>
+    </message>
+    <message>
+        <source>默认字节序</source>
+        <translation>Default byte order</translation>
+    </message>
+</context>
+<context>
+    <name>FrameLengthEditor</name>
+    <message>
+        <source>帧长度</source>
+        <translation>Frame length</translation>
+    </message>
+    <message>
+        <source>字节数</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>整帧的字节数；留空时按字段计算</source>
+        <translation>The whole frame&apos;s bytes; empty means counted from the fields</translation>
+    </message>
+    <message>
+        <source>按字段计算</source>
+        <translation>From the fields</translation>
+    </message>
+    <message>
+        <source>字段位置</source>
+        <translation>Field offset</translation>
+    </message>
+    <message>
+        <source>长度字段在帧中的字节偏移，从0起</source>
+        <translation>Where the length field lies in the frame, in bytes from 0</translation>
+    </message>
+    <message>
+        <source>字段大小</source>
+        <translation>Field size</translation>
+    </message>
+    <message>
+        <source>字段字节序</source>
+        <translation>Field byte order</translation>
+    </message>
+    <message>
+        <source>计数范围</source>
+        <translation>Counts</translation>
+    </message>
+    <message>
+        <source>长度字段所计的字节：整帧、载荷，或载荷加校验值</source>
+        <translation>What the length field counts: the whole frame, the payload, or the payload and the checksum</translation>
+    </message>
+</context>
+<context>
+    <name>FrameSampleCheck</name>
+    <message>
+        <source>无法检查：%1</source>
+        <translation>Cannot check: %1</translation>
+    </message>
+    <message>
+        <source>第%1字节起的帧：</source>
+        <translation>Frame at byte %1: </translation>
+    </message>
+    <message>
+        <source>第%1字节起的帧未通过：%2</source>
+        <translation>Frame at byte %1 refused: %2</translation>
+    </message>
+    <message>
+        <source>第%1字节起的帧不完整</source>
+        <translation>The frame at byte %1 is incomplete</translation>
+    </message>
+    <message>
+        <source>样本中没有帧</source>
+        <translation>No frame in the sample</translation>
+    </message>
+    <message>
+        <source>检查样本（十六进制）</source>
+        <translation>Check a sample (hex)</translation>
     </message>
 </context>
 <context>
@@ -1033,6 +1329,18 @@
     <message>
         <source>值</source>
         <translation>values</translation>
+    </message>
+    <message>
+        <source>校验失败的帧</source>
+        <translation>Bad frames (check failed)</translation>
+    </message>
+    <message>
+        <source>寻找帧头时跳过的字节</source>
+        <translation>Bytes skipped looking for a frame</translation>
+    </message>
+    <message>
+        <source>坏帧</source>
+        <translation>bad</translation>
     </message>
 </context>
 <context>
@@ -1442,6 +1750,10 @@
     <message>
         <source>尽快</source>
         <translation>As fast as possible</translation>
+    </message>
+    <message>
+        <source>配置数据引擎</source>
+        <translation>Configure the data engine</translation>
     </message>
 </context>
 <context>

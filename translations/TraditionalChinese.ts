@@ -702,6 +702,17 @@
     </message>
 </context>
 <context>
+    <name>DataEngineLoader</name>
+    <message>
+        <source>所选数据引擎不接受配置</source>
+        <translation>所選資料引擎不接受配置</translation>
+    </message>
+    <message>
+        <source>无法读取配置文件 %1: %2</source>
+        <translation>無法讀取配置檔案 %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>DataHub</name>
     <message>
         <source>正在保存或载入数据，请稍后再试！</source>
@@ -755,6 +766,14 @@
         <source>缓冲区 %1 行需要 %2 MB 内存，本机可用内存只够 %3 行</source>
         <translation>緩衝區 %1 列需要 %2 MB 記憶體，本機可用記憶體只夠 %3 列</translation>
     </message>
+    <message>
+        <source>已重新读取引擎配置 %1</source>
+        <translation>已重新讀取引擎配置 %1</translation>
+    </message>
+    <message>
+        <source>引擎配置 %1 未被接受, 仍用之前的配置: %2</source>
+        <translation>引擎配置 %1 未被接受, 仍用之前的配置: %2</translation>
+    </message>
 </context>
 <context>
     <name>DebugClient</name>
@@ -790,6 +809,27 @@
     <message>
         <source>删除</source>
         <translation>刪除</translation>
+    </message>
+</context>
+<context>
+    <name>EngineConfiguration</name>
+    <message>
+        <source>数据引擎%1没有接受这个配置，仍按原来的配置解析：
+%2</source>
+        <translation>資料引擎%1沒有接受這個設定，仍按原來的設定解析：
+%2</translation>
+    </message>
+    <message>
+        <source>选择%1的配置文件</source>
+        <translation>選擇%1的設定檔</translation>
+    </message>
+    <message>
+        <source>帧格式只用于BinaryFrames数据引擎，请先在连接页选择它</source>
+        <translation>幀格式只用於BinaryFrames資料引擎，請先在連線頁選擇它</translation>
+    </message>
+    <message>
+        <source>配置文件%1已改动，但数据引擎没有接受：%2</source>
+        <translation>設定檔%1已變更，但資料引擎沒有接受：%2</translation>
     </message>
 </context>
 <context>
@@ -871,6 +911,262 @@
     <message>
         <source>填充</source>
         <translation>填充</translation>
+    </message>
+</context>
+<context>
+    <name>FrameCheck</name>
+    <message>
+        <source>样本应是十六进制字节，例如 AA 55 01 02</source>
+        <translation>樣本應是十六進位位元組，例如 AA 55 01 02</translation>
+    </message>
+</context>
+<context>
+    <name>FrameChecksumEditor</name>
+    <message>
+        <source>校验方式</source>
+        <translation>校驗方式</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>預設</translation>
+    </message>
+    <message>
+        <source>多项式</source>
+        <translation>多項式</translation>
+    </message>
+    <message>
+        <source>初始值</source>
+        <translation>初始值</translation>
+    </message>
+    <message>
+        <source>结果异或值</source>
+        <translation>結果互斥或值</translation>
+    </message>
+    <message>
+        <source>位反转</source>
+        <translation>位元反轉</translation>
+    </message>
+    <message>
+        <source>输入与结果按位反转（低位先行）</source>
+        <translation>輸入與結果按位元反轉（低位先行）</translation>
+    </message>
+    <message>
+        <source>校验范围</source>
+        <translation>校驗範圍</translation>
+    </message>
+    <message>
+        <source>参与校验的字节，从帧首算起：起点含、终点不含；留空时从同步字节之后到校验值之前</source>
+        <translation>參與校驗的位元組，從幀首算起：起點含、終點不含；留空時從同步位元組之後到校驗值之前</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>校验值字节序</source>
+        <translation>校驗值位元組順序</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditor</name>
+    <message>
+        <source>小端</source>
+        <translation>小端</translation>
+    </message>
+    <message>
+        <source>大端</source>
+        <translation>大端</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>自訂</translation>
+    </message>
+    <message>
+        <source>载入帧格式</source>
+        <translation>載入幀格式</translation>
+    </message>
+    <message>
+        <source>帧格式 (*.json)</source>
+        <translation>幀格式 (*.json)</translation>
+    </message>
+    <message>
+        <source>文件不存在或为空：%1</source>
+        <translation>檔案不存在或為空：%1</translation>
+    </message>
+    <message>
+        <source>保存帧格式</source>
+        <translation>儲存幀格式</translation>
+    </message>
+    <message>
+        <source>帧格式</source>
+        <translation>幀格式</translation>
+    </message>
+    <message>
+        <source>载入</source>
+        <translation>載入</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>套用</translation>
+    </message>
+    <message>
+        <source>把这个帧格式交给数据引擎</source>
+        <translation>把這個幀格式交給資料引擎</translation>
+    </message>
+    <message>
+        <source>固定长度</source>
+        <translation>固定長度</translation>
+    </message>
+    <message>
+        <source>长度字段</source>
+        <translation>長度欄位</translation>
+    </message>
+    <message>
+        <source>整帧</source>
+        <translation>整幀</translation>
+    </message>
+    <message>
+        <source>载荷</source>
+        <translation>酬載</translation>
+    </message>
+    <message>
+        <source>载荷+校验</source>
+        <translation>酬載+校驗</translation>
+    </message>
+</context>
+<context>
+    <name>FrameFieldRow</name>
+    <message>
+        <source>删除这个字段</source>
+        <translation>刪除這個欄位</translation>
+    </message>
+</context>
+<context>
+    <name>FrameFieldTable</name>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>字节序</source>
+        <translation>位元組順序</translation>
+    </message>
+    <message>
+        <source>比例</source>
+        <translation>比例</translation>
+    </message>
+    <message>
+        <source>偏移</source>
+        <translation>偏移</translation>
+    </message>
+    <message>
+        <source>添加字段</source>
+        <translation>新增欄位</translation>
+    </message>
+</context>
+<context>
+    <name>FrameHeaderEditor</name>
+    <message>
+        <source>同步字节</source>
+        <translation>同步位元組</translation>
+    </message>
+    <message>
+        <source>每帧开头的固定字节，十六进制，最多8个，例如 AA 55</source>
+        <translation>每幀開頭的固定位元組，十六進位，最多8個，例如 AA 55</translation>
+    </message>
+    <message>
+        <source>帧尾</source>
+        <translation>幀尾</translation>
+    </message>
+    <message>
+        <source>每帧结尾的固定字节，可留空</source>
+        <translation>每幀結尾的固定位元組，可留空</translation>
+    </message>
+    <message>
+        <source>默认字节序</source>
+        <translation>預設位元組順序</translation>
+    </message>
+</context>
+<context>
+    <name>FrameLengthEditor</name>
+    <message>
+        <source>帧长度</source>
+        <translation>幀長度</translation>
+    </message>
+    <message>
+        <source>字节数</source>
+        <translation>位元組數</translation>
+    </message>
+    <message>
+        <source>整帧的字节数；留空时按字段计算</source>
+        <translation>整幀的位元組數；留空時按欄位計算</translation>
+    </message>
+    <message>
+        <source>按字段计算</source>
+        <translation>按欄位計算</translation>
+    </message>
+    <message>
+        <source>字段位置</source>
+        <translation>欄位位置</translation>
+    </message>
+    <message>
+        <source>长度字段在帧中的字节偏移，从0起</source>
+        <translation>長度欄位在幀中的位元組偏移，從0起</translation>
+    </message>
+    <message>
+        <source>字段大小</source>
+        <translation>欄位大小</translation>
+    </message>
+    <message>
+        <source>字段字节序</source>
+        <translation>欄位位元組順序</translation>
+    </message>
+    <message>
+        <source>计数范围</source>
+        <translation>計數範圍</translation>
+    </message>
+    <message>
+        <source>长度字段所计的字节：整帧、载荷，或载荷加校验值</source>
+        <translation>長度欄位所計的位元組：整幀、酬載，或酬載加校驗值</translation>
+    </message>
+</context>
+<context>
+    <name>FrameSampleCheck</name>
+    <message>
+        <source>无法检查：%1</source>
+        <translation>無法檢查：%1</translation>
+    </message>
+    <message>
+        <source>第%1字节起的帧：</source>
+        <translation>第%1位元組起的幀：</translation>
+    </message>
+    <message>
+        <source>第%1字节起的帧未通过：%2</source>
+        <translation>第%1位元組起的幀未通過：%2</translation>
+    </message>
+    <message>
+        <source>第%1字节起的帧不完整</source>
+        <translation>第%1位元組起的幀不完整</translation>
+    </message>
+    <message>
+        <source>样本中没有帧</source>
+        <translation>樣本中沒有幀</translation>
+    </message>
+    <message>
+        <source>检查样本（十六进制）</source>
+        <translation>檢查樣本（十六進位）</translation>
     </message>
 </context>
 <context>
@@ -1033,6 +1329,18 @@
     <message>
         <source>值</source>
         <translation>值</translation>
+    </message>
+    <message>
+        <source>校验失败的帧</source>
+        <translation>校驗失敗的幀</translation>
+    </message>
+    <message>
+        <source>寻找帧头时跳过的字节</source>
+        <translation>尋找幀頭時跳過的位元組</translation>
+    </message>
+    <message>
+        <source>坏帧</source>
+        <translation>壞幀</translation>
     </message>
 </context>
 <context>
@@ -1442,6 +1750,10 @@
     <message>
         <source>尽快</source>
         <translation>盡快</translation>
+    </message>
+    <message>
+        <source>配置数据引擎</source>
+        <translation>設定資料引擎</translation>
     </message>
 </context>
 <context>

@@ -99,6 +99,7 @@ Item {
         ctx.link_type_combo = { currentIndex: linkCombo.currentIndex }
         ctx.param_arrow = { down: paramArrow.down }
         ctx.reconnect_check = { checked: reconnect }
+        ctx.engine_config = engineConfig.get_ctx()
         return ctx
     }
     // Parameters apply to the next link opened; an open link keeps its own.
@@ -117,6 +118,7 @@ Item {
             replay_speed = 1
         reconnect = Ctx.boolean(Ctx.object(ctx, "reconnect_check"), "checked", reconnect)
         serial_break = Ctx.boolean(Ctx.object(ctx, "serial"), "break_enabled", serial_break)
+        engineConfig.set_ctx(Ctx.object(ctx, "engine_config"))
         var engine = Ctx.text(Ctx.object(ctx, "protocol_combo"), "currentText", "")
         if (engine !== "")
             select_engine_by_name(engine)
@@ -151,6 +153,7 @@ Item {
         if (i >= 0) {
             engineCombo.currentIndex = i
             datahub_global.data_engine_loader.selectEngine(i)
+            engineConfig.configure_engine()
         }
         return i >= 0
     }
@@ -299,6 +302,15 @@ Item {
         }
     }
 
+    EngineConfiguration {
+        id: engineConfig
+        loader: datahub_global.data_engine_loader
+        engine_name: engineCombo.currentText
+        chooser: file_dialog
+        states: state_file
+        alert: alert_panel
+    }
+
     Component { id: demoComp; DebugDemo {} }
     Component { id: replayComp; DebugReplay {} }
     Component {
@@ -346,13 +358,24 @@ Item {
                 MyComboBox {
                     id: engineCombo
                     objectName: "engineCombo"
-                    anchors.fill: parent
+                    anchors { left: parent.left; top: parent.top; bottom: parent.bottom
+                              right: configureButton.visible ? configureButton.left : parent.right; rightMargin: 4 }
                     model: pal.engine_names
                     tip: pal.engine_summary(currentText)
                     onActivated: {
                         datahub_global.data_engine_loader.selectEngine(index)
+                        engineConfig.configure_engine()
                         datahub_global.clear_engine_hint()
                     }
+                }
+                IconButton {
+                    id: configureButton
+                    objectName: "engineConfigure"
+                    anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                    visible: datahub_global.data_engine_loader.configurable
+                    icon: "qrc:/icons/settings.svg"
+                    tip: qsTr("配置数据引擎")
+                    onClicked: engineConfig.open()
                 }
             }
             EngineHint {

@@ -84,7 +84,38 @@ public:
     virtual void forget_message_ends() = 0;
 };
 
+#define DataEngineConfigInterface_iid "QELO+.Plugin.DataEngineConfigInterface"
+
+// An engine that takes a configuration text of its own format (a frame
+// description, a script). Called with the host's data lock held, never
+// during process().
+class DataEngineConfigInterface
+{
+public:
+    virtual ~DataEngineConfigInterface() = default;
+    // Empty when the text is taken; otherwise what is wrong and where, and
+    // the engine keeps the configuration it had.
+    virtual QString configure(const QString &text) = 0;
+};
+
+#define DataEngineReportInterface_iid "QELO+.Plugin.DataEngineReportInterface"
+
+// Frames that failed the engine's checks. The engine sets the members in
+// each process() call (zero and empty when all was well); the host adds the
+// counts to its own and shows the notes in the terminal. The engine keeps
+// the notes rare: a line a second at most.
+class DataEngineReportInterface
+{
+public:
+    virtual ~DataEngineReportInterface() = default;
+    qint64 bad_frames = 0;
+    qint64 skipped_bytes = 0; // bytes passed over while looking for a frame
+    QStringList notes;
+};
+
 Q_DECLARE_INTERFACE(DataEngineNamesInterface, DataEngineNamesInterface_iid)
 Q_DECLARE_INTERFACE(DataEngineMessageInterface, DataEngineMessageInterface_iid)
+Q_DECLARE_INTERFACE(DataEngineConfigInterface, DataEngineConfigInterface_iid)
+Q_DECLARE_INTERFACE(DataEngineReportInterface, DataEngineReportInterface_iid)
 
 #endif

@@ -51,14 +51,17 @@ public:
         records_.begin();
         int pos = 0;
         while (pos < length) {
-            const int tail = find_tail(data, pos, pos + kMaxBody - kTailSize, length);
-            if (tail < 0) {
+            const int first = find_tail(data, pos, pos + kMaxBody - kTailSize, length);
+            if (first < 0) {
                 if (length - pos < kMaxBody)
                     break; // the frame has not fully arrived
                 records_.add(pos, pos + kMaxBody - 1, 0, false);
                 pos += kMaxBody;
                 continue;
             }
+            const int tail = real_tail(data, length, pos, first);
+            if (tail == kWait)
+                break;
             const int count = tail - pos;
             const int gap = count % 4;
             const int start = pos + gap;
@@ -83,6 +86,34 @@ public:
 private:
     static constexpr int kWait = -2;
     static constexpr int kNotImage = -1;
+    // Tails in a misaligned tail's step that must follow it, before any
+    // aligned one, for it to be believed.
+    static constexpr int kConfirmations = 2;
+
+    // The tail that ends the frame starting at pos, given the first tail
+    // found after it. The tail's bytes can also straddle two values (0.0 then
+    // 1022.0), so a tail a whole number of floats after pos ends the frame
+    // first. A misaligned tail is real only where pos is no frame start:
+    // after garbage, at the start of the stream, or after a lost byte. The
+    // frames after it then end in its step, so two more tails in that step
+    // before an aligned one confirm it, as does a whole body without an
+    // aligned tail. Values holding the tail's bytes three times in one frame
+    // at the same step would pass for that. Returns kWait when the bytes so
+    // far cannot decide.
+    int real_tail(const char *data, int length, int pos, int first) const
+    {
+        if ((first - pos) % 4 == 0)
+            return first;
+        const int last = pos + kMaxBody - kTailSize;
+        int confirmations = 0;
+        for (int t = find_tail(data, first + 1, last, length); t >= 0; t = find_tail(data, t + 1, last, length)) {
+            if ((t - pos) % 4 == 0)
+                return t;
+            if ((t - first) % 4 == 0 && ++confirmations == kConfirmations)
+                return first;
+        }
+        return length - pos >= kMaxBody ? first : kWait;
+    }
 
     // A plausible header followed by a second tail is a picture frame.
     // Returns the position after it, kWait when more bytes are needed to

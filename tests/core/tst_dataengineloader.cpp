@@ -1,3 +1,5 @@
+#include <QSaveFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -112,6 +114,72 @@ private slots:
         QVERIFY(held_back);
         QVERIFY(switched);
         QVERIFY(loader->engine());
+    }
+
+    // A configuration given as a file follows the file: an editor's save
+    // (a new file renamed over the old one) and a write in place are both
+    // read again; a bad version is refused with the reason and the engine
+    // keeps what it had; a text given later ends the watch.
+    void configurationFileIsReadAgainWhenItChanges()
+    {
+        DataEngineLoader loader;
+        loader.set_directory(qEnvironmentVariable("QELO_BUILD_DIR") + "/plugins/dataengines");
+        loader.loadEngines();
+        loader.selectEngine(loader.name_list().indexOf("BinaryFrames"));
+        QVERIFY(loader.configurable() && loader.names());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("device.frame.json");
+        auto description = [](const QByteArray &fields) {
+            return "{\"type\": \"frame\", \"vnumber\": 100, \"ctx\": {\"sync\": \"AA\", \"fields\": [" + fields
+                   + "]}}";
+        };
+        auto save = [&](const QByteArray &text) {
+            QSaveFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.commit();
+        };
+        QVERIFY(save(description("{\"name\": \"a\", \"type\": \"u8\"}")));
+        QCOMPARE(loader.configure_file(path), QString());
+        QCOMPARE(loader.config_file(), path);
+        QCOMPARE(loader.names()->channel_names, QStringList{"a"});
+        QSignalSpy reloaded(&loader, &DataEngineLoader::config_reloaded);
+
+        QVERIFY(save(description("{\"name\": \"a\", \"type\": \"u8\"}, {\"name\": \"b\", \"type\": \"u8\"}")));
+        QTRY_COMPARE(reloaded.count(), 1);
+        QCOMPARE(reloaded.at(0), (QVariantList{path, QString()}));
+        QCOMPARE(loader.names()->channel_names, (QStringList{"a", "b"}));
+        loader.engine()->process("\xAA\x01\x02", 3);
+        QCOMPARE(loader.engine()->frames.size(), 1);
+        QCOMPARE(loader.engine()->frames.at(0)->values, (std::vector<float>{1, 2}));
+
+        QVERIFY(save(description("{\"name\": \"a\", \"type\": \"u24\"}")));
+        QTRY_COMPARE(reloaded.count(), 2);
+        QVERIFY2(reloaded.at(1).at(1).toString().startsWith("ctx.fields[0].type:"),
+                 qPrintable(reloaded.at(1).at(1).toString()));
+        QCOMPARE(loader.names()->channel_names, (QStringList{"a", "b"}));
+
+        // Written in place, as some editors and scripts do.
+        QFile in_place(path);
+        QVERIFY(in_place.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        in_place.write(description("{\"name\": \"c\", \"type\": \"u8\"}"));
+        in_place.close();
+        QTRY_COMPARE(reloaded.count(), 3);
+        QCOMPARE(reloaded.at(2).at(1).toString(), QString());
+        QCOMPARE(loader.names()->channel_names, QStringList{"c"});
+
+        QCOMPARE(loader.configure(QString::fromUtf8(description("{\"name\": \"d\", \"type\": \"u8\"}"))), QString());
+        QCOMPARE(loader.config_file(), QString());
+        QVERIFY(save(description("{\"name\": \"e\", \"type\": \"u8\"}")));
+        // Another watched file's change comes after the old file's would have.
+        const QString other = dir.filePath("other.frame.json");
+        QFile::copy(path, other);
+        QCOMPARE(loader.configure_file(other), QString());
+        QFile append(other);
+        QVERIFY(append.open(QIODevice::Append));
+        append.write("\n");
+        append.close();
+        QTRY_COMPARE(reloaded.count(), 4);
+        QCOMPARE(reloaded.at(3).at(0).toString(), other);
+        QCOMPARE(loader.names()->channel_names, QStringList{"e"});
     }
 
     void defaultDirectoryIsBesideTheExecutable()

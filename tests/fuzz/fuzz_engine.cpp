@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <cstdint>
@@ -29,6 +30,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
     if (!engine)
         fail(qPrintable(loader->errorString()));
     messages = qobject_cast<DataEngineMessageInterface *>(loader->instance());
+#ifdef QELO_FUZZ_CONFIG
+    // An engine that needs a configuration gets a fixed one.
+    QFile config(QStringLiteral(QELO_FUZZ_CONFIG));
+    auto *configurable = qobject_cast<DataEngineConfigInterface *>(loader->instance());
+    if (!configurable || !config.open(QIODevice::ReadOnly)
+        || !configurable->configure(QString::fromUtf8(config.readAll())).isEmpty())
+        fail("the fixed configuration was not taken");
+#endif
     return 0;
 }
 

@@ -105,6 +105,21 @@ bool Recorder::start()
         exit_code_ = RecordOptions::BadOptions;
         return false;
     }
+    if (!options_.engine_config.isEmpty()) {
+        if (!loader->configurable()) {
+            std::fprintf(stderr, "qelo-record: --engine-config: the engine %s takes no configuration\n",
+                         qPrintable(engine));
+            exit_code_ = RecordOptions::BadOptions;
+            return false;
+        }
+        const QString error = loader->configure_file(options_.engine_config);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "qelo-record: --engine-config %s: %s\n", qPrintable(options_.engine_config),
+                         qPrintable(error));
+            exit_code_ = RecordOptions::BadOptions;
+            return false;
+        }
+    }
 
     TextBuffer *text = hub_->text_buffer();
     const bool show = options_.terminal || options_.hex;
@@ -328,7 +343,8 @@ void Recorder::print_status(bool final_line)
     const qint64 lost = c.value(IntakeCounters::DroppedBytes);
     const qint64 rows_lost = c.value(IntakeCounters::RowsTooWide);
     const qint64 values_lost = c.value(IntakeCounters::ValuesTooWide);
-    const QString line = QStringLiteral("rows %1  %2  bytes %3  %4  frames %5  undecoded %6 B%7  elapsed %8 s")
+    const qint64 bad = c.value(IntakeCounters::BadFrames);
+    const QString line = QStringLiteral("rows %1  %2  bytes %3  %4  frames %5  undecoded %6 B%7%8  elapsed %9 s")
                              .arg(rows_)
                              .arg(rate(rows_ / secs, "rows/s"))
                              .arg(bytes_)
@@ -340,6 +356,10 @@ void Recorder::print_status(bool final_line)
                                             .arg(lost)
                                             .arg(rows_lost)
                                             .arg(values_lost)
+                                      : QString())
+                             .arg(bad ? QStringLiteral("  bad frames %1 (%2 B skipped)")
+                                            .arg(bad)
+                                            .arg(c.value(IntakeCounters::SkippedBytes))
                                       : QString())
                              .arg(secs, 0, 'f', 1);
     if (final_line)

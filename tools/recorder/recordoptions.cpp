@@ -152,6 +152,14 @@ bool RecordOptions::parse(const QStringList &args, QString *error)
         {"--csv-dir", text(&csv_dir)},
         {"--picture-dir", text(&picture_dir)},
         {"--engine", text(&engine)},
+        {"--engine-config", Setter([this](const QString &v, QString *why) {
+             if (!QFileInfo(v).isFile() || !QFileInfo(v).isReadable()) {
+                 *why = QStringLiteral("accepts a readable file (a frame description, a script)");
+                 return false;
+             }
+             engine_config = v;
+             return true;
+         })},
         {"--seconds", Setter([this](const QString &v, QString *why) {
              bool ok = false;
              seconds = v.toDouble(&ok);
@@ -286,6 +294,9 @@ QString RecordOptions::usage()
         "              or --as-fast-as-possible\n"
         "Decoding:\n"
         "  --engine NAME       engine in plugins/dataengines (default: the demo's format, else ZezoRovar)\n"
+        "  --engine-config FILE\n"
+        "                      the engine's configuration (BinaryFrames: a frame description,\n"
+        "                      ScriptFrames: a script), read again when it changes\n"
         "  --list-engines      print the engines and end\n"
         "  --list-ports        print the serial ports and end\n"
         "Recording (until the first of these, Ctrl+C or the link closing):\n"

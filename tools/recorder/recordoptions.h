@@ -37,6 +37,7 @@ struct RecordOptions {
     QString picture_dir;
 
     QString engine; // empty: the demo's format, else ZezoRovar
+    QString engine_config; // a file for an engine that takes a configuration
     bool list_engines = false;
     bool list_ports = false;
     bool help = false;
