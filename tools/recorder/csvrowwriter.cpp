@@ -36,6 +36,7 @@ bool CsvRowWriter::open(const QString &path, QString *error, const std::function
     if (!sink_.open(path, error, stopped))
         return false;
     path_ = path;
+    pipe_ = sink_.pipe_like();
     files_ = QStringList{path};
     start_ms_ = QDateTime::currentMSecsSinceEpoch();
     time_format_ = RowTimeFormat(time_format_.mode(), start_ms_);
@@ -59,7 +60,7 @@ void CsvRowWriter::on_row(const float *values, int count)
         Header h;
         // Another width: a file of its own, so that every file has one
         // header (a pipe cannot be split).
-        if (width_ >= 0 && !sink_.pipe_like())
+        if (width_ >= 0 && !pipe_)
             h.next_file = numbered(path_, ++file_count_);
         width_ = count;
         h.line = CsvFormat::header(hub_->names().mid(0, count), time_format_.mode() != RowTimeFormat::None);

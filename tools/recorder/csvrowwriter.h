@@ -102,6 +102,7 @@ private:
 
     int width_ = -1;                  // channel count of the last header
     QString path_;
+    bool pipe_ = false; // the sink's kind, read on the decoding thread
     int file_count_ = 1;
     QStringList files_;               // under lock_: the writer thread adds to it
     std::vector<int> precision_;      // used by the writer thread
