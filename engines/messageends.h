@@ -13,12 +13,13 @@ public:
     void add(int offset) { ends_.push_back(offset); }
     void clear() { ends_.clear(); }
 
-    // The first message end after `from`, or -1.
-    int next_after(int from) const
+    // The first message end after `from` and within the `length` bytes
+    // given, or -1.
+    int next_after(int from, int length) const
     {
         for (int end : ends_)
             if (end > from)
-                return end;
+                return end <= length ? end : -1;
         return -1;
     }
 

@@ -17,7 +17,7 @@ void SgrState::set_base(const QString &codes)
 {
     const ushort *p = reinterpret_cast<const ushort *>(codes.constData());
     const int length = qMin(codes.size(), int(EscapeParser::kMaxParams));
-    std::vector<int> list(size_t(EscapeParser::kMaxCodes));
+    std::vector<int> list(static_cast<size_t>(EscapeParser::kMaxCodes));
     const int count = EscapeParser::sgr_codes(p, p + length, list.data());
     base_ = Rendition();
     apply_to(base_, list.data(), count, Rendition());

@@ -138,7 +138,7 @@ public:
                 ++p;
             int line_end = int(p - data);
             int end; // the frame's last byte
-            const int message_end = message_ends_.next_after(pos);
+            const int message_end = message_ends_.next_after(pos, length);
             if (message_end > 0 && message_end <= line_end) {
                 line_end = message_end;
                 end = message_end - 1;

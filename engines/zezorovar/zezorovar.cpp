@@ -76,7 +76,7 @@ public:
             const int window = std::min(length - pos, kMaxLine);
             const auto *lf = static_cast<const char *>(std::memchr(data + pos, '\n', size_t(window)));
             // A message that ends without a line end is a whole line.
-            const int message_end = message_ends_.next_after(pos);
+            const int message_end = message_ends_.next_after(pos, length);
             int line_end;
             int end; // the frame's last byte: the LF, or the message's last byte
             if (message_end > 0 && (!lf || message_end <= int(lf - data))) {

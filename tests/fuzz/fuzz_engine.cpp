@@ -49,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const char *bytes = reinterpret_cast<const char *>(data + 1);
     const int length = int(size - 1);
     QByteArray buffer;
+    // A new input is a new stream: no message ends from the last one.
+    if (messages)
+        messages->forget_message_ends();
     for (int at = 0; at < length || !buffer.isEmpty();) {
         const int n = std::min(chunk, length - at);
         if (n <= 0)
