@@ -1,6 +1,8 @@
 #ifndef MAINSCENE_H
 #define MAINSCENE_H
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <QDir>
@@ -210,6 +212,34 @@ protected:
     {
         QVERIFY(click("closeButton"));
         QTRY_VERIFY(!window_->isVisible());
+    }
+    void use_engine(const QString &name)
+    {
+        QMetaObject::invokeMethod(pal(), "select_engine_by_name", Q_ARG(QVariant, name));
+        QTRY_COMPARE(object("engineCombo")->property("currentText").toString(), name);
+    }
+    // Opens the TCP client link to `server` on 127.0.0.1 through the
+    // connection page; answers the server's end.
+    QTcpSocket *connect_tcp_client(QTcpServer &server)
+    {
+        object("linkTypeCombo")->setProperty("currentIndex", 2);
+        if (!QTest::qWaitFor([this]() { return item("clientServerIp") != nullptr; }, 5000)
+            || !type_into("clientServerIp", "127.0.0.1")
+            || !type_into(spin_of("clientServerPort"), QString::number(server.serverPort())))
+            return nullptr;
+        open_link();
+        if (!server.hasPendingConnections() && !server.waitForNewConnection(10000))
+            return nullptr;
+        return server.nextPendingConnection();
+    }
+    // The names the data panel's rows show.
+    QStringList panel_names()
+    {
+        QStringList out;
+        for (int i = 0; QQuickItem *row = item("channelRow" + QString::number(i)); ++i)
+            if (QQuickItem *name = row->findChild<QQuickItem *>("channelName"))
+                out << name->property("text").toString();
+        return out;
     }
     // Closes the window (it saves its state) and starts the scene again, in
     // English.

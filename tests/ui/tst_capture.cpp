@@ -43,12 +43,6 @@ class Tst_Capture : public QObject, public WidgetScene
         return out;
     }
 
-    void use_engine(const QString &name)
-    {
-        QMetaObject::invokeMethod(pal(), "select_engine_by_name", Q_ARG(QVariant, name));
-        QTRY_COMPARE(object("engineCombo")->property("currentText").toString(), name);
-    }
-
     void set_reconnect(bool on)
     {
         QTRY_VERIFY(item("reconnectCheck"));

@@ -23,7 +23,6 @@ class Tst_FrameEditor : public QObject, public WidgetScene
     QTcpSocket *peer_ = nullptr;
     int sent_ = 0;
 
-    enum { Client = 2 };
 
     // A5 5A, ax ay az int16 little-endian (1/16384 g), temp uint16
     // big-endian (0.5 °C - 40), CRC-16/CCITT-FALSE of the fields, big-endian.
@@ -59,22 +58,8 @@ class Tst_FrameEditor : public QObject, public WidgetScene
 
     void connect_device()
     {
-        object("linkTypeCombo")->setProperty("currentIndex", int(Client));
-        QTRY_VERIFY(item("clientServerIp"));
-        QVERIFY(type_into("clientServerIp", "127.0.0.1"));
-        QVERIFY(type_into(spin_of("clientServerPort"), QString::number(server_.serverPort())));
-        open_link();
-        QTRY_VERIFY(server_.hasPendingConnections() || server_.waitForNewConnection(100));
-        peer_ = server_.nextPendingConnection();
-    }
-
-    QStringList panel_names()
-    {
-        QStringList out;
-        for (int i = 0; QQuickItem *row = item("channelRow" + QString::number(i)); ++i)
-            if (QQuickItem *name = row->findChild<QQuickItem *>("channelName"))
-                out << name->property("text").toString();
-        return out;
+        peer_ = connect_tcp_client(server_);
+        QVERIFY(peer_);
     }
 
     // Scrolls the editor so that the control is in sight, as the wheel would.
@@ -112,14 +97,6 @@ class Tst_FrameEditor : public QObject, public WidgetScene
     {
         return QTest::qWaitFor([this]() { return item("engineConfigure") != nullptr; }) && click("engineConfigure")
                && QTest::qWaitFor([this]() { return editor_open(); });
-    }
-
-    void restart()
-    {
-        close_window();
-        unload_scene();
-        QVERIFY(load_scene());
-        translator_->select_language(0);
     }
 
 private slots:

@@ -18,13 +18,6 @@ class Tst_TextLink : public QObject, public WidgetScene
     QTcpSocket *peer_ = nullptr;
     int printed_ = 0;
 
-    enum { Client = 2 };
-
-    void use_engine(const QString &name)
-    {
-        QMetaObject::invokeMethod(pal(), "select_engine_by_name", Q_ARG(QVariant, name));
-        QTRY_COMPARE(object("engineCombo")->property("currentText").toString(), name);
-    }
 
     // The device: three labelled values a line, every 20 ms.
     void print_lines(int count)
@@ -39,23 +32,8 @@ class Tst_TextLink : public QObject, public WidgetScene
 
     void connect_device()
     {
-        object("linkTypeCombo")->setProperty("currentIndex", int(Client));
-        QTRY_VERIFY(item("clientServerIp"));
-        QVERIFY(type_into("clientServerIp", "127.0.0.1"));
-        QVERIFY(type_into(spin_of("clientServerPort"), QString::number(server_.serverPort())));
-        open_link();
-        QTRY_VERIFY(server_.hasPendingConnections() || server_.waitForNewConnection(100));
-        peer_ = server_.nextPendingConnection();
-    }
-
-    // The names the data panel's rows show.
-    QStringList panel_names()
-    {
-        QStringList out;
-        for (int i = 0; QQuickItem *row = item("channelRow" + QString::number(i)); ++i)
-            if (QQuickItem *name = row->findChild<QQuickItem *>("channelName"))
-                out << name->property("text").toString();
-        return out;
+        peer_ = connect_tcp_client(server_);
+        QVERIFY(peer_);
     }
 
 private slots:
